@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the program and the tests need.
+# Quick no-op when everything is present.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  g++ cmake ninja-build pkg-config git
+  libfontconfig-dev libfreetype-dev zlib1g-dev libssl-dev libsqlite3-dev libcups2-dev
+  qt6-base-dev
+  # program at run time
+  fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core xdg-user-dirs
+  # tests and their judges
+  libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  cups-daemon cups-client cups-filters
+  qpdf poppler-utils opentype-sanitizer emf2svg printemf
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+  SUDO=sudo
+fi
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,176 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace cvp::app {
+namespace {
+
+int ParseInt(const std::string& option, const std::string& text, int low, int high) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        throw UsageError(option + " expects a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", not \"" + text + "\"");
+    return value;
+}
+
+std::vector<double> ParseMargins(const std::string& text) {
+    std::vector<double> values;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
+                                                                         : comma - start);
+        char* end = nullptr;
+        double v = std::strtod(part.c_str(), &end);
+        if (part.empty() || end != part.c_str() + part.size() || !(v >= 0) || v > 100)
+            throw UsageError("--margins expects four lengths in inches: T,B,L,R");
+        values.push_back(v);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (values.size() != 4)
+        throw UsageError("--margins expects four lengths in inches: T,B,L,R");
+    return values;
+}
+
+void SetAction(CliOptions& o, Action a, bool& chosen) {
+    if (chosen)
+        throw UsageError("only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
+                         "--list-printers and --version may be given");
+    o.action = a;
+    chosen = true;
+}
+
+}  // namespace
+
+CliOptions ParseCommandLine(const std::vector<std::string>& args) {
+    CliOptions o;
+    bool chosen = false;
+    std::vector<std::string> positional;
+    auto value = [&](size_t& i) -> const std::string& {
+        if (i + 1 >= args.size())
+            throw UsageError(args[i] + " needs a value");
+        return args[++i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--version") {
+            SetAction(o, Action::Version, chosen);
+        } else if (a == "--help" || a == "-h") {
+            SetAction(o, Action::Help, chosen);
+        } else if (a == "--list-printers") {
+            SetAction(o, Action::ListPrinters, chosen);
+        } else if (a == "--pdf") {
+            SetAction(o, Action::Pdf, chosen);
+            o.output = value(i);
+        } else if (a == "--text") {
+            SetAction(o, Action::Text, chosen);
+            o.output = value(i);
+        } else if (a == "--emf-dir") {
+            SetAction(o, Action::EmfDir, chosen);
+            o.output = value(i);
+        } else if (a == "--emf2pdf") {
+            SetAction(o, Action::Emf2Pdf, chosen);
+            o.input = value(i);
+            o.output = value(i);
+        } else if (a == "--print") {
+            SetAction(o, Action::Print, chosen);
+        } else if (a == "--printer") {
+            o.printer = value(i);
+        } else if (a == "--no-printer") {
+            o.noPrinter = true;
+        } else if (a == "--font") {
+            o.font = value(i);
+        } else if (a == "--size") {
+            const std::string& v = value(i);
+            if (v == "auto")
+                o.size.reset();
+            else
+                o.size = ParseInt("--size", v, 1, 1638);
+        } else if (a == "--portrait") {
+            o.landscape = false;
+        } else if (a == "--landscape") {
+            o.landscape = true;
+        } else if (a == "--margins") {
+            o.margins = ParseMargins(value(i));
+        } else if (a == "--page-numbers") {
+            o.pageNumbers = true;
+        } else if (a == "--borders") {
+            o.borders = value(i);
+            if (o.borders.find_first_not_of("tblr") != std::string::npos)
+                throw UsageError("--borders takes letters from t, b, l and r");
+        } else if (a == "--pdf-zoom") {
+            o.pdfZoom = ParseInt("--pdf-zoom", value(i), 10, 1000);
+        } else if (a == "--max-lines") {
+            o.maxLines = ParseInt("--max-lines", value(i), 0, 2147483647);
+        } else if (a == "--pages") {
+            o.pages = value(i);
+        } else if (a == "--copies") {
+            o.copies = ParseInt("--copies", value(i), 1, 9999);
+        } else if (a == "--quiet" || a == "-q") {
+            o.quiet = true;
+        } else if (a.size() > 1 && a[0] == '-' && !chosen) {
+            // unknown switches are the window's business only when no headless action runs
+            o.viewerArgs.push_back(a);
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError("unknown option " + a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (o.printer && o.noPrinter)
+        throw UsageError("--printer and --no-printer exclude each other");
+    switch (o.action) {
+    case Action::Viewer:
+        for (const auto& p : positional)
+            o.viewerArgs.push_back(p);
+        break;
+    case Action::Version:
+    case Action::Help:
+    case Action::ListPrinters:
+    case Action::Emf2Pdf:
+        if (!positional.empty())
+            throw UsageError("unexpected argument " + positional.front());
+        break;
+    case Action::Pdf:
+    case Action::Text:
+    case Action::EmfDir:
+    case Action::Print:
+        if (positional.size() != 1)
+            throw UsageError("expected exactly one document file");
+        o.input = positional.front();
+        break;
+    }
+    if (o.action != Action::Viewer && !o.viewerArgs.empty())
+        throw UsageError("unknown option " + o.viewerArgs.front());
+    return o;
+}
+
+const char* UsageText() {
+    return "Usage:\n"
+           "  cvpreview [FILE]                      open the viewer\n"
+           "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF\n"
+           "  cvpreview --text OUT.txt FILE         lay out FILE as plain text\n"
+           "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"
+           "  cvpreview --emf2pdf IN.emf OUT.pdf    convert an enhanced metafile to PDF\n"
+           "  cvpreview --print FILE                print through CUPS\n"
+           "  cvpreview --list-printers             list the printers and their pages\n"
+           "  cvpreview --version                   show the program's version\n"
+           "Options:\n"
+           "  --printer NAME | --no-printer   printer whose page is laid out\n"
+           "  --font FAMILY                   fixed-pitch font family\n"
+           "  --size N|auto                   font size in points, or fit to the page\n"
+           "  --portrait | --landscape        orientation (default: chosen by the text)\n"
+           "  --margins T,B,L,R               margins in inches (default 0.5 each)\n"
+           "  --page-numbers                  footer with the page number\n"
+           "  --borders tblr                  border lines on the page sides given\n"
+           "  --pdf-zoom N                    PDF zoom in percent\n"
+           "  --max-lines N                   read at most N lines of the document\n"
+           "  --pages LIST, --copies N        pages and copies to print\n"
+           "  --quiet                         no progress output\n";
+}
+
+}  // namespace cvp::app

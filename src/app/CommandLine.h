@@ -1,0 +1,43 @@
+#pragma once
+// The headless command line: which action to run and its layout options.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cvp::app {
+
+enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print };
+
+struct CliOptions {
+    Action action = Action::Viewer;
+    std::string input;   // document or metafile
+    std::string output;  // PDF, text file, folder or converted PDF
+    std::optional<std::string> printer;
+    bool noPrinter = false;
+    std::optional<std::string> font;
+    std::optional<int> size;  // empty: automatic fitting
+    std::optional<bool> landscape;
+    std::optional<std::vector<double>> margins;  // top, bottom, left, right in inches
+    bool pageNumbers = false;
+    std::string borders;  // any of t, b, l, r
+    std::optional<int> pdfZoom;
+    std::optional<int> maxLines;
+    std::string pages;
+    std::optional<int> copies;
+    bool quiet = false;
+    std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises UsageError with a one-line reason.
+CliOptions ParseCommandLine(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+}  // namespace cvp::app

@@ -1,0 +1,20 @@
+#pragma once
+// One function per headless action; each returns the process exit status
+// (0 success, 1 error reported on standard error).
+
+#include "app/CommandLine.h"
+
+namespace cvp::app {
+
+int RunVersion(const CliOptions& options);
+int RunListPrinters(const CliOptions& options);
+int RunEmfDir(const CliOptions& options);
+int RunText(const CliOptions& options);
+int RunPdf(const CliOptions& options);
+int RunEmf2Pdf(const CliOptions& options);
+int RunPrint(const CliOptions& options);
+
+// Prints "cvpreview: <subject>: <reason>" as one line and returns 1.
+int ReportError(const std::string& subject, const std::string& reason);
+
+}  // namespace cvp::app

@@ -1,0 +1,49 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+
+#ifdef CVP_WITH_GUI
+#include "shell/RunViewer.h"
+#endif
+
+using namespace cvp::app;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CliOptions options;
+    try {
+        options = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "cvpreview: %s\n%s", e.what(), UsageText());
+        return 2;
+    }
+    switch (options.action) {
+    case Action::Help:
+        std::fputs(UsageText(), stdout);
+        return 0;
+    case Action::Version:
+        return RunVersion(options);
+    case Action::ListPrinters:
+        return RunListPrinters(options);
+    case Action::EmfDir:
+        return RunEmfDir(options);
+    case Action::Text:
+        return RunText(options);
+    case Action::Pdf:
+        return RunPdf(options);
+    case Action::Emf2Pdf:
+        return RunEmf2Pdf(options);
+    case Action::Print:
+        return RunPrint(options);
+    case Action::Viewer:
+        break;
+    }
+#ifdef CVP_WITH_GUI
+    return cvp::shell::RunViewer(argc, argv);
+#else
+    return ReportError("", "this build has no viewer; see --help for the headless actions");
+#endif
+}

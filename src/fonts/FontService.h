@@ -1,0 +1,82 @@
+#pragma once
+// Fonts through fontconfig and FreeType: families, matching, metrics scaled
+// linearly from design units (no hinting), advances and raw TrueType tables.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cvp::fonts {
+
+class EFontError : public std::runtime_error {
+public:
+    explicit EFontError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct FontFamily {
+    std::string name;
+    bool fixedPitch = false;
+};
+
+// Font families in fontconfig's order, each once.
+std::vector<FontFamily> ListFontFamilies();
+
+struct FontRequest {
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct ResolvedFont {
+    std::string file;
+    int faceIndex = 0;
+    std::string family;  // the family actually found
+};
+
+// Resolves through fontconfig, aliases included ("Courier New" finds its
+// metric-compatible substitute). Raises EFontError when nothing matches.
+ResolvedFont ResolveFont(const FontRequest& request);
+
+// Windows-style metrics in pixels for an em height of emPx pixels.
+struct FontMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int height = 0;  // ascent + descent: the character cell
+    int emHeight = 0;
+};
+
+class FontFace {
+public:
+    // Opens the face; faces are cached per resolved file and index.
+    static std::shared_ptr<const FontFace> Open(const FontRequest& request);
+    static std::shared_ptr<const FontFace> OpenFile(const std::string& file, int faceIndex);
+
+    virtual ~FontFace() = default;
+    virtual const std::string& FamilyName() const = 0;
+    virtual const std::string& PostScriptName() const = 0;
+    virtual const std::string& FilePath() const = 0;
+    virtual int UnitsPerEm() const = 0;
+    virtual bool IsFixedPitch() const = 0;
+    virtual bool IsBold() const = 0;
+    virtual bool IsItalic() const = 0;
+    virtual FontMetrics Metrics(int emPx) const = 0;
+    // Advance of a character in design units (0 for a missing glyph's .notdef
+    // is not assumed: the .notdef advance is returned).
+    virtual int AdvanceUnits(char32_t ch) const = 0;
+    // Advance at emPx, rounded to whole pixels as a device font reports it.
+    virtual int Advance(char32_t ch, int emPx) const = 0;
+    virtual uint32_t GlyphIndex(char32_t ch) const = 0;
+    // Raw bytes of an sfnt table (tag such as 'glyf'); empty when absent.
+    virtual std::vector<uint8_t> Table(uint32_t tag) const = 0;
+};
+
+constexpr uint32_t MakeTag(char a, char b, char c, char d) {
+    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) |
+           (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d));
+}
+
+}  // namespace cvp::fonts

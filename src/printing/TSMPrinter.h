@@ -1,0 +1,77 @@
+#pragma once
+// The program-wide printer object: printer list, current printer, its device
+// settings (copies and orientation) and its capabilities.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printing/ESMPrinter.h"
+#include "printing/PrinterBackend.h"
+
+namespace cvp::printing {
+
+struct TPrinterDevice {
+    std::string Driver;
+    std::string Device;
+    std::string Port;
+};
+
+using TPrinterList = std::vector<std::pair<std::string, TPrinterDevice>>;
+
+class TSMPrinter {
+public:
+    explicit TSMPrinter(std::unique_ptr<PrinterBackend> backend);
+    ~TSMPrinter();
+    TSMPrinter(const TSMPrinter&) = delete;
+    TSMPrinter& operator=(const TSMPrinter&) = delete;
+
+    const TPrinterList& PrinterList();
+    void ReloadPrinterList();
+
+    int SelectedIndex();
+    void SetSelectedIndex(int index);
+    void SelectDefault();
+    void GetDevice(std::string& device, std::string& driver, std::string& port);
+    void SetDevice(const std::string& device, const std::string& driver, const std::string& port);
+    void SwitchPrinter(int index);
+
+    // Capabilities of the current printer in its current orientation;
+    // raises ESMPrinter when there is no usable printer.
+    const TDeviceCaps& InfoHandle();
+
+    int Copies();
+    void SetCopies(int copies);
+    TPrinterOrientation Orientation();
+    void SetOrientation(TPrinterOrientation orientation);
+
+    std::string JobTitle;
+    std::string JobOutputFile;
+    bool JobActive() const { return jobActive_; }
+    bool JobAborted() const { return jobAborted_; }
+
+    // Status text of the current printer's state (empty when unknown).
+    std::string CurrentStatusText();
+
+    PrinterBackend& Backend() { return *backend_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<PrinterBackend> backend_;
+    std::unique_ptr<Impl> impl_;
+    bool jobActive_ = false;
+    bool jobAborted_ = false;
+    friend class TSMPrinterJobAccess;
+};
+
+// The single instance over CUPS, created on first call.
+TSMPrinter& GlobalPrinter();
+
+std::string StripPortSuffix(const std::string& displayName);
+std::string PrinterStatusText(uint32_t statusWord);
+// Maps an IPP state and its reasons onto a status word of the table above.
+uint32_t StatusWordFromIpp(const TPrinterState& state);
+
+}  // namespace cvp::printing
