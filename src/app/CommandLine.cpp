@@ -168,7 +168,7 @@ const char* UsageText() {
            "  --page-numbers                  footer with the page number\n"
            "  --borders tblr                  border lines on the page sides given\n"
            "  --pdf-zoom N                    PDF zoom in percent\n"
-           "  --max-lines N                   read at most N lines of the document\n"
+           "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
            "  --pages LIST, --copies N        pages and copies to print\n"
            "  --quiet                         no progress output\n";
 }

@@ -1,0 +1,147 @@
+#include "document/TextDecoding.h"
+
+namespace cvp::document {
+namespace {
+
+// 0x80..0x9F; the five holes keep their C1 code points, as the system does.
+constexpr char16_t kHigh1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+void Utf8Validator::Feed(std::string_view bytes) {
+    if (!valid_)
+        return;
+    for (unsigned char b : bytes) {
+        if (pending_ > 0) {
+            if (b < lowerBound_ || b > upperBound_) {
+                valid_ = false;
+                return;
+            }
+            lowerBound_ = 0x80;
+            upperBound_ = 0xBF;
+            --pending_;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            if (b == 0xE0)
+                lowerBound_ = 0xA0;  // no overlong forms
+            if (b == 0xED)
+                upperBound_ = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            if (b == 0xF0)
+                lowerBound_ = 0x90;
+            if (b == 0xF4)
+                upperBound_ = 0x8F;  // nothing above U+10FFFF
+        } else {
+            valid_ = false;
+            return;
+        }
+    }
+}
+
+char32_t Windows1252ToUnicode(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F)
+        return kHigh1252[byte - 0x80];
+    return byte;
+}
+
+void DecodeLineInto(std::string_view bytes, TextEncoding encoding, std::u32string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    if (encoding == TextEncoding::Windows1252) {
+        for (unsigned char b : bytes)
+            out.push_back(Windows1252ToUnicode(b));
+        return;
+    }
+    size_t i = 0, n = bytes.size();
+    while (i < n) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+        char32_t c = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : (b & 0x1F);
+        bool ok = extra > 0 && i + static_cast<size_t>(extra) < n;
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char cb = static_cast<unsigned char>(bytes[i + k]);
+            ok = (cb & 0xC0) == 0x80;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += static_cast<size_t>(extra) + 1;
+    }
+}
+
+std::u32string DecodeLine(std::string_view bytes, TextEncoding encoding) {
+    std::u32string out;
+    DecodeLineInto(bytes, encoding, out);
+    return out;
+}
+
+size_t CharacterCount(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return bytes.size();
+    size_t count = 0;
+    for (unsigned char b : bytes)
+        if ((b & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string EncodeText(std::u32string_view text, TextEncoding encoding) {
+    std::string out;
+    out.reserve(text.size());
+    if (encoding == TextEncoding::Utf8) {
+        for (char32_t c : text)
+            AppendUtf8(out, c);
+        return out;
+    }
+    for (char32_t c : text) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kHigh1252[k] == c)
+                mapped = static_cast<char>(0x80 + k);
+        out.push_back(mapped);
+    }
+    return out;
+}
+
+}  // namespace cvp::document
