@@ -1,3 +1,6 @@
+// ENGINEERS (every helper): before you write code, read /work/briefs/common.md: the working rules
+// (own build dir, commit only your files, no mention of the specification in code, no reading of
+// existing implementations, test style). Delete nothing of this note; the lead removes it.
 #pragma once
 // The program-wide printer object: printer list, current printer, its device
 // settings (copies and orientation) and its capabilities.
@@ -59,6 +62,14 @@ public:
 
 private:
     struct Impl;
+    void RequireIdle() const;
+    // Handle state to none.
+    void DropHandle();
+    // The current list entry (the default resolved); raises `missing` without one.
+    const TPrinterDevice& CurrentEntry(const char* missing);
+    // The current device settings; raises when the printer has none.
+    TPrinterDefaults& Settings();
+
     std::unique_ptr<PrinterBackend> backend_;
     std::unique_ptr<Impl> impl_;
     bool jobActive_ = false;

@@ -1,0 +1,215 @@
+#include "printing/CupsPrinterBackend.h"
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace cvp::printing {
+
+namespace {
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using HttpPtr = std::unique_ptr<http_t, HttpCloser>;
+
+struct DestInfoFree {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using DestInfoPtr = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
+
+// One destination fetched by name; freed with it.
+struct NamedDest {
+    cups_dest_t* dest = nullptr;
+    ~NamedDest() {
+        if (dest) {
+            cupsFreeDests(1, dest);
+        }
+    }
+};
+
+struct DestList {
+    int count = 0;
+    cups_dest_t* dests = nullptr;
+    ~DestList() { cupsFreeDests(count, dests); }
+};
+
+// libcups waits up to a minute on a silent server; ours gives up sooner.
+HttpPtr Connect() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                CupsPrinterBackend::kTimeoutMs, nullptr);
+    if (http) {
+        httpSetTimeout(http, CupsPrinterBackend::kTimeoutMs / 1000.0, nullptr, nullptr);
+    }
+    return HttpPtr(http);
+}
+
+std::string DestName(const cups_dest_t& dest) {
+    std::string name = dest.name;
+    if (dest.instance) {
+        name += "/";
+        name += dest.instance;
+    }
+    return name;
+}
+
+void GetNamedDest(http_t* http, const std::string& name, NamedDest& out) {
+    size_t slash = name.find('/');
+    std::string base = name.substr(0, slash);
+    std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
+    out.dest = cupsGetNamedDest(http, base.c_str(), instance.empty() ? nullptr : instance.c_str());
+}
+
+// A destination's own option first, then the printer's "-default" attribute.
+std::optional<int> IntegerSetting(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                                  const char* option) {
+    if (const char* value = cupsGetOption(option, dest->num_options, dest->options)) {
+        char* end = nullptr;
+        long number = std::strtol(value, &end, 10);
+        if (end != value) {
+            return static_cast<int>(number);
+        }
+    }
+    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, option);
+    if (attr && (ippGetValueTag(attr) == IPP_TAG_INTEGER || ippGetValueTag(attr) == IPP_TAG_ENUM)) {
+        return ippGetInteger(attr, 0);
+    }
+    return std::nullopt;
+}
+
+int ToPixels(int hundredthsOfMm, int dpi) {
+    return static_cast<int>(std::lround(hundredthsOfMm * static_cast<double>(dpi) / 2540.0));
+}
+
+}  // namespace
+
+CupsPrinterBackend::CupsPrinterBackend() {
+    // Forget a server chosen earlier in this process so CUPS_SERVER is read anew.
+    cupsSetServer(nullptr);
+}
+
+std::vector<std::string> CupsPrinterBackend::ListPrinters() {
+    std::vector<std::string> names;
+    HttpPtr http = Connect();
+    if (!http) {
+        return names;
+    }
+    DestList list;
+    list.count = cupsGetDests2(http.get(), &list.dests);
+    for (int i = 0; i < list.count; ++i) {
+        names.push_back(DestName(list.dests[i]));
+    }
+    return names;
+}
+
+std::optional<std::string> CupsPrinterBackend::DefaultPrinter() {
+    HttpPtr http = Connect();
+    if (!http) {
+        return std::nullopt;
+    }
+    DestList list;
+    list.count = cupsGetDests2(http.get(), &list.dests);
+    for (int i = 0; i < list.count; ++i) {
+        if (list.dests[i].is_default) {
+            return DestName(list.dests[i]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TPrinterDefaults> CupsPrinterBackend::LoadDefaults(const std::string& name) {
+    HttpPtr http = Connect();
+    if (!http) {
+        return std::nullopt;
+    }
+    NamedDest named;
+    GetNamedDest(http.get(), name, named);
+    if (!named.dest) {
+        return std::nullopt;
+    }
+    DestInfoPtr info(cupsCopyDestInfo(http.get(), named.dest));
+    if (!info) {
+        return std::nullopt;
+    }
+    cups_size_t size{};
+    if (!cupsGetDestMediaDefault(http.get(), named.dest, info.get(), CUPS_MEDIA_FLAGS_DEFAULT,
+                                 &size) ||
+        size.width <= 0 || size.length <= 0) {
+        return std::nullopt;
+    }
+
+    int xdpi = 300;
+    int ydpi = 300;
+    ipp_attribute_t* resolution =
+        cupsFindDestDefault(http.get(), named.dest, info.get(), "printer-resolution");
+    if (resolution && ippGetValueTag(resolution) == IPP_TAG_RESOLUTION) {
+        ipp_res_t units = IPP_RES_PER_INCH;
+        int y = 0;
+        int x = ippGetResolution(resolution, 0, &y, &units);
+        if (units == IPP_RES_PER_CM) {
+            x = static_cast<int>(std::lround(x * 2.54));
+            y = static_cast<int>(std::lround(y * 2.54));
+        }
+        if (x > 0 && y > 0) {
+            xdpi = x;
+            ydpi = y;
+        }
+    }
+
+    TPrinterDefaults defaults;
+    defaults.mediaName = size.media;
+    defaults.caps.logPixelsX = xdpi;
+    defaults.caps.logPixelsY = ydpi;
+    defaults.caps.physicalWidth = ToPixels(size.width, xdpi);
+    defaults.caps.physicalHeight = ToPixels(size.length, ydpi);
+    defaults.caps.physicalOffsetX = ToPixels(size.left, xdpi);
+    defaults.caps.physicalOffsetY = ToPixels(size.top, ydpi);
+
+    std::optional<int> copies = IntegerSetting(http.get(), named.dest, info.get(), "copies");
+    defaults.copies = copies && *copies > 0 ? *copies : 1;
+    std::optional<int> orientation =
+        IntegerSetting(http.get(), named.dest, info.get(), "orientation-requested");
+    defaults.orientation =
+        orientation == 4 ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
+    return defaults;
+}
+
+std::optional<TPrinterState> CupsPrinterBackend::QueryState(const std::string& name) {
+    HttpPtr http = Connect();
+    if (!http) {
+        return std::nullopt;
+    }
+    NamedDest named;
+    GetNamedDest(http.get(), name, named);
+    if (!named.dest) {
+        return std::nullopt;
+    }
+    TPrinterState state;
+    if (const char* value =
+            cupsGetOption("printer-state", named.dest->num_options, named.dest->options)) {
+        state.state = std::atoi(value);
+    }
+    if (const char* value =
+            cupsGetOption("printer-state-reasons", named.dest->num_options, named.dest->options)) {
+        std::string reasons = value;
+        size_t start = 0;
+        while (start <= reasons.size()) {
+            size_t comma = reasons.find(',', start);
+            std::string reason = reasons.substr(
+                start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!reason.empty() && reason != "none") {
+                state.reasons.push_back(reason);
+            }
+            if (comma == std::string::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    }
+    return state;
+}
+
+}  // namespace cvp::printing

@@ -1,0 +1,272 @@
+#include "printing/TSMPrinter.h"
+
+#include <optional>
+#include <utility>
+
+#include "printing/CupsPrinterBackend.h"
+
+namespace cvp::printing {
+
+namespace {
+
+const char* const kNotValid = "Printer selected is not valid";
+const char* const kPrinting = "Printing in progress";
+const char* const kNotSupported = "Operation not supported on selected printer";
+const char* const kIndexRange = "Printer index out of range";
+const char* const kNoDefault = "There is no default printer currently selected";
+const char* const kNoPrinter = "No printer is available";
+
+TDeviceCaps Oriented(const TDeviceCaps& portrait, TPrinterOrientation orientation) {
+    if (orientation == TPrinterOrientation::poPortrait) {
+        return portrait;
+    }
+    TDeviceCaps caps;
+    caps.logPixelsX = portrait.logPixelsY;
+    caps.logPixelsY = portrait.logPixelsX;
+    caps.physicalWidth = portrait.physicalHeight;
+    caps.physicalHeight = portrait.physicalWidth;
+    caps.physicalOffsetX = portrait.physicalOffsetY;
+    caps.physicalOffsetY = portrait.physicalOffsetX;
+    return caps;
+}
+
+}  // namespace
+
+enum class THandleState { None, Information, Device };
+
+struct TSMPrinter::Impl {
+    std::optional<TPrinterList> list;
+    int index = -1;
+    THandleState handleState = THandleState::None;
+    TDeviceCaps handle;  // the capabilities stand in for the information context
+    // Device settings of the current printer: the driver defaults it was
+    // selected with, then changed by SetCopies and SetOrientation.
+    std::optional<TPrinterDefaults> settings;
+    std::string settingsDevice;  // the printer the settings were loaded for
+};
+
+TSMPrinter::TSMPrinter(std::unique_ptr<PrinterBackend> backend)
+    : backend_(std::move(backend)), impl_(std::make_unique<Impl>()) {}
+
+TSMPrinter::~TSMPrinter() = default;
+
+const TPrinterList& TSMPrinter::PrinterList() {
+    if (!impl_->list) {
+        TPrinterList list;
+        for (const std::string& name : backend_->ListPrinters()) {
+            list.emplace_back(name, TPrinterDevice{"", name, ""});
+        }
+        impl_->list = std::move(list);
+    }
+    return *impl_->list;
+}
+
+void TSMPrinter::ReloadPrinterList() {
+    impl_->list.reset();
+}
+
+void TSMPrinter::RequireIdle() const {
+    if (jobActive_) {
+        throw ESMPrinter(kPrinting);
+    }
+}
+
+void TSMPrinter::DropHandle() {
+    RequireIdle();
+    impl_->handleState = THandleState::None;
+    impl_->handle = TDeviceCaps{};
+}
+
+int TSMPrinter::SelectedIndex() {
+    if (impl_->index == -1) {
+        try {
+            SelectDefault();
+        } catch (...) {
+            // No usable default: fall back to the first printer, without its
+            // settings, so that measuring still works.
+            if (!PrinterList().empty()) {
+                impl_->index = 0;
+            }
+        }
+    }
+    return impl_->index;
+}
+
+void TSMPrinter::SetSelectedIndex(int index) {
+    RequireIdle();
+    if (index == -1 || SelectedIndex() == -1) {
+        SelectDefault();
+    }
+    if (index != -1 && (index < 0 || index >= static_cast<int>(PrinterList().size()))) {
+        throw ESMPrinter(kIndexRange);
+    }
+    impl_->index = index;
+    DropHandle();
+}
+
+void TSMPrinter::SelectDefault() {
+    std::optional<std::string> name = backend_->DefaultPrinter();
+    if (!name || name->empty()) {
+        throw ESMPrinter(kNoDefault);
+    }
+    for (const auto& entry : PrinterList()) {
+        if (entry.second.Device == *name) {
+            TPrinterDevice device = entry.second;
+            SetDevice(device.Device, device.Driver, device.Port);
+            return;
+        }
+    }
+    throw ESMPrinter(kNoDefault);
+}
+
+const TPrinterDevice& TSMPrinter::CurrentEntry(const char* missing) {
+    int index = SelectedIndex();
+    const TPrinterList& list = PrinterList();
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        throw ESMPrinter(missing);
+    }
+    return list[index].second;
+}
+
+void TSMPrinter::GetDevice(std::string& device, std::string& driver, std::string& port) {
+    const TPrinterDevice& entry = CurrentEntry(kNoPrinter);
+    device = entry.Device;
+    driver = entry.Driver;
+    port = entry.Port;
+}
+
+void TSMPrinter::SetDevice(const std::string& device, const std::string& driver,
+                           const std::string& port) {
+    RequireIdle();
+    impl_->settings.reset();
+    impl_->settingsDevice.clear();
+    DropHandle();
+
+    PrinterList();
+    TPrinterList& list = *impl_->list;
+    int found = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const TPrinterDevice& entry = list[i].second;
+        if (entry.Device == device && (entry.Port.empty() || entry.Port == port)) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    if (found >= 0) {
+        list[found].second.Port = port;
+    } else {
+        list.emplace_back(device + " on " + port, TPrinterDevice{driver, device, port});
+        found = static_cast<int>(list.size()) - 1;
+    }
+    impl_->index = found;
+
+    // A printer that cannot be opened stays selected without settings.
+    impl_->settings = backend_->LoadDefaults(device);
+    if (impl_->settings) {
+        impl_->settingsDevice = device;
+    }
+}
+
+void TSMPrinter::SwitchPrinter(int index) {
+    int old = SelectedIndex();
+    if (index < 0) {
+        return;
+    }
+    try {
+        SetSelectedIndex(index);
+    } catch (...) {
+        jobActive_ = false;
+        // The old index was valid (or -1) a moment ago; store it directly so
+        // that a failing default lookup cannot escape from here.
+        impl_->index = old;
+        impl_->handleState = THandleState::None;
+    }
+    if (impl_->index == -1 && PrinterList().empty()) {
+        return;
+    }
+    std::string device, driver, port;
+    try {
+        GetDevice(device, driver, port);
+    } catch (const ESMPrinter&) {
+        return;
+    }
+    SetDevice(device, driver, port);
+}
+
+const TDeviceCaps& TSMPrinter::InfoHandle() {
+    if (impl_->handleState != THandleState::None) {
+        return impl_->handle;
+    }
+    const TPrinterDevice& entry = CurrentEntry(kNoPrinter);
+    TDeviceCaps caps;
+    if (impl_->settings && impl_->settingsDevice == entry.Device) {
+        caps = Oriented(impl_->settings->caps, impl_->settings->orientation);
+    } else {
+        // Selected by index only: the printer's own defaults give the page,
+        // the current settings (if any) the orientation.
+        std::optional<TPrinterDefaults> defaults = backend_->LoadDefaults(entry.Device);
+        if (!defaults) {
+            throw ESMPrinter(kNotValid);
+        }
+        TPrinterOrientation orientation =
+            impl_->settings ? impl_->settings->orientation : defaults->orientation;
+        caps = Oriented(defaults->caps, orientation);
+    }
+    if (caps.logPixelsX <= 0 || caps.logPixelsY <= 0 || caps.physicalWidth <= 0 ||
+        caps.physicalHeight <= 0) {
+        throw ESMPrinter(kNotValid);
+    }
+    impl_->handle = caps;
+    impl_->handleState = THandleState::Information;
+    return impl_->handle;
+}
+
+TPrinterDefaults& TSMPrinter::Settings() {
+    SelectedIndex();
+    if (!impl_->settings) {
+        throw ESMPrinter(kNotSupported);
+    }
+    return *impl_->settings;
+}
+
+int TSMPrinter::Copies() {
+    return Settings().copies;
+}
+
+void TSMPrinter::SetCopies(int copies) {
+    RequireIdle();
+    TPrinterDefaults& settings = Settings();
+    DropHandle();
+    settings.copies = copies;
+}
+
+TPrinterOrientation TSMPrinter::Orientation() {
+    return Settings().orientation;
+}
+
+void TSMPrinter::SetOrientation(TPrinterOrientation orientation) {
+    RequireIdle();
+    TPrinterDefaults& settings = Settings();
+    DropHandle();
+    settings.orientation = orientation;
+}
+
+std::string TSMPrinter::CurrentStatusText() {
+    int index = SelectedIndex();
+    const TPrinterList& list = PrinterList();
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        return "";
+    }
+    std::optional<TPrinterState> state = backend_->QueryState(list[index].second.Device);
+    if (!state) {
+        return "";
+    }
+    return PrinterStatusText(StatusWordFromIpp(*state));
+}
+
+TSMPrinter& GlobalPrinter() {
+    static TSMPrinter printer(std::make_unique<CupsPrinterBackend>());
+    return printer;
+}
+
+}  // namespace cvp::printing
