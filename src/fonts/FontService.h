@@ -20,7 +20,8 @@ struct FontFamily {
     bool fixedPitch = false;
 };
 
-// Font families in fontconfig's order, each once.
+// Font families in fontconfig's order, each name once; fixed pitch when any
+// of its faces is monospaced, dual-width or character-cell.
 std::vector<FontFamily> ListFontFamilies();
 
 struct FontRequest {
@@ -36,10 +37,13 @@ struct ResolvedFont {
 };
 
 // Resolves through fontconfig, aliases included ("Courier New" finds its
-// metric-compatible substitute). Raises EFontError when nothing matches.
+// metric-compatible substitute). Only scalable TrueType/OpenType faces are
+// results: when the best match is another format the nearest usable face in
+// fontconfig's order is taken. Raises EFontError when nothing usable matches.
 ResolvedFont ResolveFont(const FontRequest& request);
 
-// Windows-style metrics in pixels for an em height of emPx pixels.
+// Windows-style metrics in pixels for an em height of emPx pixels, scaled
+// linearly from design units (OS/2 Windows cell, hhea without OS/2).
 struct FontMetrics {
     int ascent = 0;
     int descent = 0;
@@ -51,7 +55,8 @@ struct FontMetrics {
 
 class FontFace {
 public:
-    // Opens the face; faces are cached per resolved file and index.
+    // Opens the face; faces are cached per resolved file and index and live
+    // until exit. Raises EFontError when the file holds no such sfnt face.
     static std::shared_ptr<const FontFace> Open(const FontRequest& request);
     static std::shared_ptr<const FontFace> OpenFile(const std::string& file, int faceIndex);
 

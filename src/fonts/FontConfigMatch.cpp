@@ -1,0 +1,172 @@
+// Family listing and name matching through fontconfig.
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "fonts/FontService.h"
+
+namespace cvp::fonts {
+namespace {
+
+// A configuration of our own, so that its lifetime does not depend on whoever
+// else in the process (the GUI toolkit) uses fontconfig's current one.
+class FcConfigHolder {
+public:
+    FcConfigHolder() : config_(FcInitLoadConfigAndFonts()) {}
+    ~FcConfigHolder() {
+        if (config_ != nullptr) {
+            FcConfigDestroy(config_);
+        }
+    }
+    FcConfigHolder(const FcConfigHolder&) = delete;
+    FcConfigHolder& operator=(const FcConfigHolder&) = delete;
+
+    FcConfig* Get() const {
+        if (config_ == nullptr) {
+            throw EFontError("The font configuration could not be loaded");
+        }
+        return config_;
+    }
+
+private:
+    FcConfig* config_;
+};
+
+FcConfig* Config() {
+    static FcConfigHolder holder;
+    return holder.Get();
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
+
+bool IsFixedSpacing(int spacing) {
+    return spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
+}
+
+std::string StringOf(const FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) {
+        return {};
+    }
+    return reinterpret_cast<const char*>(value);
+}
+
+// The candidate if FreeType can open it as a scalable sfnt face.
+bool TryCandidate(const FcPattern* font, ResolvedFont& result) {
+    std::string file = StringOf(font, FC_FILE);
+    if (file.empty()) {
+        return false;
+    }
+    int index = 0;
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) {
+        index = 0;
+    }
+    try {
+        FontFace::OpenFile(file, index);
+    } catch (const EFontError&) {
+        return false;
+    }
+    result.file = std::move(file);
+    result.faceIndex = index;
+    result.family = StringOf(font, FC_FAMILY);
+    return true;
+}
+
+ResolvedFont ResolveUncached(const FontRequest& request) {
+    FcConfig* config = Config();
+    PatternPtr pattern(FcPatternCreate());
+    if (!pattern) {
+        throw EFontError("Out of memory while matching a font");
+    }
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                        request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+
+    ResolvedFont result;
+    FcResult status = FcResultNoMatch;
+    PatternPtr best(FcFontMatch(config, pattern.get(), &status));
+    if (best && TryCandidate(best.get(), result)) {
+        return result;
+    }
+    // The best match may be a format we cannot embed (Type 1, bitmap): take
+    // the nearest usable one in fontconfig's preference order.
+    FontSetPtr sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &status));
+    if (sorted) {
+        for (int i = 0; i < sorted->nfont; ++i) {
+            if (TryCandidate(sorted->fonts[i], result)) {
+                return result;
+            }
+        }
+    }
+    throw EFontError("No TrueType or OpenType font found for \"" + request.family + "\"");
+}
+
+}  // namespace
+
+std::vector<FontFamily> ListFontFamilies() {
+    FcConfig* config = Config();
+    PatternPtr pattern(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
+    if (!pattern || !objects) {
+        throw EFontError("Out of memory while listing fonts");
+    }
+    FontSetPtr fonts(FcFontList(config, pattern.get(), objects.get()));
+    std::vector<FontFamily> families;
+    if (!fonts) {
+        return families;
+    }
+    std::unordered_map<std::string, size_t> positions;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        const FcPattern* font = fonts->fonts[i];
+        int spacing = FC_PROPORTIONAL;
+        const bool fixed = FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch &&
+                           IsFixedSpacing(spacing);
+        FcChar8* name = nullptr;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+            std::string family = reinterpret_cast<const char*>(name);
+            const auto [it, inserted] = positions.try_emplace(family, families.size());
+            if (inserted) {
+                families.push_back({std::move(family), fixed});
+            } else if (fixed) {
+                // Listed once per spacing: a family some of whose faces are
+                // fixed-pitch is offered as a fixed-pitch family.
+                families[it->second].fixedPitch = true;
+            }
+        }
+    }
+    return families;
+}
+
+ResolvedFont ResolveFont(const FontRequest& request) {
+    // Matching costs a walk over every installed font; the layout asks for the
+    // same few fonts again and again.
+    static std::map<std::tuple<std::string, bool, bool>, ResolvedFont> cache;
+    const auto key = std::make_tuple(request.family, request.bold, request.italic);
+    if (const auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    ResolvedFont resolved = ResolveUncached(request);
+    cache.emplace(key, resolved);
+    return resolved;
+}
+
+}  // namespace cvp::fonts
