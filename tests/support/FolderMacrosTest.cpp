@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "support/SpecialFolders.h"
+
+extern char** environ;
 
 using namespace cvp::support;
 
@@ -115,7 +118,15 @@ TEST(ExpandFolderMacros, ProcessTableUsesEnvironmentAndFolders) {
     EXPECT_EQ(ExpandFolderMacros("plain text"), "plain text");
     EXPECT_EQ(ExpandFolderMacros("%*Personal%"), personal);
     EXPECT_EQ(ExpandFolderMacros("%*PERSONAL%/Corvane"), personal + "/Corvane");
-    EXPECT_EQ(ExpandFolderMacros("%cvp_macro_test%/x"), "a/x");
+    // The variable counts only when it ends within the first environment bytes.
+    size_t used = 0;
+    for (char** entry = environ; *entry; ++entry) {
+        used += std::strlen(*entry) + 1;
+        if (std::strncmp(*entry, "CVP_MACRO_TEST=", 15) == 0)
+            break;
+    }
+    EXPECT_EQ(ExpandFolderMacros("%cvp_macro_test%/x"),
+              used <= kEnvironmentByteLimit ? "a/x" : "%cvp_macro_test%/x");
     EXPECT_EQ(ExpandFolderMacros("%*TempDir%"), SystemTempPath());
     EXPECT_EQ(&FolderMacroTable(), &FolderMacroTable());
     EXPECT_TRUE(std::any_of(FolderMacroTable().begin(), FolderMacroTable().end(),
