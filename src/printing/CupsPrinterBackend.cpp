@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -10,11 +11,6 @@
 namespace cvp::printing {
 
 namespace {
-
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-using HttpPtr = std::unique_ptr<http_t, HttpCloser>;
 
 struct DestInfoFree {
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
@@ -37,15 +33,44 @@ struct DestList {
     ~DestList() { cupsFreeDests(count, dests); }
 };
 
-// libcups waits up to a minute on a silent server; ours gives up sooner.
-HttpPtr Connect() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                CupsPrinterBackend::kTimeoutMs, nullptr);
-    if (http) {
-        httpSetTimeout(http, CupsPrinterBackend::kTimeoutMs / 1000.0, nullptr, nullptr);
-    }
-    return HttpPtr(http);
+int GiveUp(http_t*, void*) {
+    return 0;
 }
+
+}  // namespace
+
+// libcups waits up to a minute on a silent server and, when a request fails,
+// tries others on fresh connections. A cheap request with our own short
+// timeout first tells whether anyone answers; a server that stayed silent is
+// not asked again for a while, so that a dead server costs one timeout only.
+CupsPrinterBackend::HttpPtr CupsPrinterBackend::Connect() {
+    auto now = std::chrono::steady_clock::now();
+    if (now < silentUntil_) {
+        return nullptr;
+    }
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kTimeoutMs, nullptr);
+    if (!http) {
+        return nullptr;
+    }
+    HttpPtr connection(http);
+    httpSetTimeout(http, kTimeoutMs / 1000.0, GiveUp, nullptr);
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (!response) {
+        if (std::chrono::steady_clock::now() - now >= std::chrono::milliseconds(kTimeoutMs)) {
+            silentUntil_ =
+                std::chrono::steady_clock::now() + std::chrono::seconds(kSilentRetrySeconds);
+        }
+        return nullptr;
+    }
+    ippDelete(response);
+    return connection;
+}
+
+namespace {
 
 std::string DestName(const cups_dest_t& dest) {
     std::string name = dest.name;
@@ -80,11 +105,34 @@ std::optional<int> IntegerSetting(http_t* http, cups_dest_t* dest, cups_dinfo_t*
     return std::nullopt;
 }
 
+// cupsGetDestMediaDefault answers with the locale's paper size and ignores
+// the queue's own default, so the "media" option or the printer's
+// media-default is looked up by name first.
+bool DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size) {
+    std::string name;
+    if (const char* value = cupsGetOption("media", dest->num_options, dest->options)) {
+        name = value;
+    } else if (ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "media")) {
+        if (const char* value = ippGetString(attr, 0, nullptr)) {
+            name = value;
+        }
+    }
+    name = name.substr(0, name.find(','));  // "media" may also name a source or type
+    bool found = (!name.empty() && cupsGetDestMediaByName(http, dest, info, name.c_str(),
+                                                          CUPS_MEDIA_FLAGS_DEFAULT, &size)) ||
+                 cupsGetDestMediaDefault(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    return found && size.width > 0 && size.length > 0;
+}
+
 int ToPixels(int hundredthsOfMm, int dpi) {
     return static_cast<int>(std::lround(hundredthsOfMm * static_cast<double>(dpi) / 2540.0));
 }
 
 }  // namespace
+
+void CupsPrinterBackend::HttpCloser::operator()(http_t* http) const {
+    httpClose(http);
+}
 
 CupsPrinterBackend::CupsPrinterBackend() {
     // Forget a server chosen earlier in this process so CUPS_SERVER is read anew.
@@ -135,9 +183,7 @@ std::optional<TPrinterDefaults> CupsPrinterBackend::LoadDefaults(const std::stri
         return std::nullopt;
     }
     cups_size_t size{};
-    if (!cupsGetDestMediaDefault(http.get(), named.dest, info.get(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                 &size) ||
-        size.width <= 0 || size.length <= 0) {
+    if (!DefaultMedia(http.get(), named.dest, info.get(), size)) {
         return std::nullopt;
     }
 

@@ -119,17 +119,21 @@ void TSMPrinter::SelectDefault() {
     throw ESMPrinter(kNoDefault);
 }
 
-const TPrinterDevice& TSMPrinter::CurrentEntry(const char* missing) {
+const TPrinterDevice& TSMPrinter::CurrentEntry() {
     int index = SelectedIndex();
+    if (index < 0) {
+        throw ESMPrinter(kNoPrinter);
+    }
+    // The list may have been reloaded without the current printer.
     const TPrinterList& list = PrinterList();
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        throw ESMPrinter(missing);
+    if (index >= static_cast<int>(list.size())) {
+        throw ESMPrinter(kNotValid);
     }
     return list[index].second;
 }
 
 void TSMPrinter::GetDevice(std::string& device, std::string& driver, std::string& port) {
-    const TPrinterDevice& entry = CurrentEntry(kNoPrinter);
+    const TPrinterDevice& entry = CurrentEntry();
     device = entry.Device;
     driver = entry.Driver;
     port = entry.Port;
@@ -197,7 +201,7 @@ const TDeviceCaps& TSMPrinter::InfoHandle() {
     if (impl_->handleState != THandleState::None) {
         return impl_->handle;
     }
-    const TPrinterDevice& entry = CurrentEntry(kNoPrinter);
+    const TPrinterDevice& entry = CurrentEntry();
     TDeviceCaps caps;
     if (impl_->settings && impl_->settingsDevice == entry.Device) {
         caps = Oriented(impl_->settings->caps, impl_->settings->orientation);

@@ -65,8 +65,8 @@ private:
     void RequireIdle() const;
     // Handle state to none.
     void DropHandle();
-    // The current list entry (the default resolved); raises `missing` without one.
-    const TPrinterDevice& CurrentEntry(const char* missing);
+    // The current list entry (the default resolved); raises without one.
+    const TPrinterDevice& CurrentEntry();
     // The current device settings; raises when the printer has none.
     TPrinterDefaults& Settings();
 
