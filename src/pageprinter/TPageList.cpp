@@ -1,0 +1,89 @@
+#include "pageprinter/TPageList.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace cvp::pageprinter {
+
+void TPageList::Clear() {
+    pages_.clear();
+    compressedBytes_ = 0;
+    rawBytes_ = 0;
+    cachedPage_ = 0;
+    cached_.reset();
+}
+
+int TPageList::Add(int widthPx, int heightPx) {
+    Entry entry;
+    entry.widthPx = widthPx;
+    entry.heightPx = heightPx;
+    pages_.push_back(std::move(entry));
+    return Count();
+}
+
+const TPageList::Entry& TPageList::At(int pageNumber) const {
+    if (pageNumber < 1 || pageNumber > Count()) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(pageNumber) + ")");
+    }
+    return pages_[static_cast<size_t>(pageNumber - 1)];
+}
+
+TPageList::Entry& TPageList::At(int pageNumber) {
+    return const_cast<Entry&>(static_cast<const TPageList&>(*this).At(pageNumber));
+}
+
+void TPageList::Store(int pageNumber, const std::vector<uint8_t>& emf) {
+    Entry& entry = At(pageNumber);
+    uLongf size = compressBound(static_cast<uLong>(emf.size()));
+    std::vector<uint8_t> deflated(size);
+    // Fastest level: pages are stored once per layout and a plain-text page
+    // deflates well even so.
+    int rc =
+        compress2(deflated.data(), &size, emf.data(), static_cast<uLong>(emf.size()), Z_BEST_SPEED);
+    if (rc != Z_OK) {
+        throw std::bad_alloc();
+    }
+    deflated.resize(size);
+    deflated.shrink_to_fit();
+    compressedBytes_ -= entry.deflated.size();
+    rawBytes_ -= entry.rawSize;
+    entry.deflated = std::move(deflated);
+    entry.rawSize = static_cast<uint32_t>(emf.size());
+    entry.stored = true;
+    compressedBytes_ += entry.deflated.size();
+    rawBytes_ += entry.rawSize;
+    if (cachedPage_ == pageNumber) {
+        cachedPage_ = 0;
+        cached_.reset();
+    }
+}
+
+bool TPageList::IsStored(int pageNumber) const {
+    return At(pageNumber).stored;
+}
+
+std::shared_ptr<const TPageRecording> TPageList::Page(int pageNumber) const {
+    const Entry& entry = At(pageNumber);
+    if (cachedPage_ == pageNumber && cached_) {
+        return cached_;
+    }
+    auto page = std::make_shared<TPageRecording>();
+    page->widthPx = entry.widthPx;
+    page->heightPx = entry.heightPx;
+    if (entry.stored) {
+        page->bytes.resize(entry.rawSize);
+        uLongf size = entry.rawSize;
+        int rc = uncompress(page->bytes.data(), &size, entry.deflated.data(),
+                            static_cast<uLong>(entry.deflated.size()));
+        if (rc != Z_OK || size != entry.rawSize) {
+            throw std::runtime_error("Page " + std::to_string(pageNumber) + " cannot be read back");
+        }
+    }
+    cachedPage_ = pageNumber;
+    cached_ = page;
+    return page;
+}
+
+}  // namespace cvp::pageprinter

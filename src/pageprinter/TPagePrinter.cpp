@@ -1,0 +1,415 @@
+#include "pageprinter/TPagePrinter.h"
+
+#include <cmath>
+#include <limits>
+
+#include "pageprinter/FriendlyFormat.h"
+#include "pageprinter/TableFormat.h"
+#include "support/TextFields.h"
+
+namespace cvp::pageprinter {
+
+using cvp::printing::ESMPrinter;
+
+TPagePrinter::TPagePrinter() : printer_(&cvp::printing::GlobalPrinter()) {
+    Construct();
+}
+
+TPagePrinter::TPagePrinter(cvp::printing::TSMPrinter* printer) : printer_(printer) {
+    Construct();
+}
+
+TPagePrinter::~TPagePrinter() = default;
+
+void TPagePrinter::Construct() {
+    creating_ = true;
+    measurer_ = fontCache_.Get(font_, EmHeightPx(font_.size, DpiY()));
+    ClearPages(false);
+    SetFont(TFont{});
+    headerFont_ = footerFont_ = font_;
+    SetOrientation(TPrinterOrientation::poPortrait);
+    SetTitle("");
+    SetLineSpacing(TLineSpacing::lsSingleSpace);
+    margins_[kTop] = PhysicalOffsetTop();
+    margins_[kBottom] = PhysicalOffsetBottom();
+    margins_[kLeft] = PhysicalOffsetLeft();
+    margins_[kRight] = PhysicalOffsetRight();
+    creating_ = false;
+}
+
+void TPagePrinter::Invalidate() {
+    if (OnInvalidate) {
+        OnInvalidate();
+    }
+}
+
+void TPagePrinter::UpdateScrollRanges() {
+    if (OnScrollRangesChanged) {
+        OnScrollRangesChanged();
+    }
+}
+
+void TPagePrinter::RequireIdle(const char* message) const {
+    if (Printing()) {
+        throw EPagePrinter(message);
+    }
+}
+
+// --- printer --------------------------------------------------------------
+
+void TPagePrinter::AssignPrinter(cvp::printing::TSMPrinter* printer) {
+    printer_ = printer;
+    RefreshMetrics();
+    Clear();
+    RefreshFontResolution();
+}
+
+std::optional<cvp::printing::TDeviceCaps> TPagePrinter::QueryCaps() const {
+    if (printing_ && layoutCapsValid_) {
+        return layoutCaps_;
+    }
+    if (printer_ == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        return printer_->InfoHandle();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+TPaperMetrics TPagePrinter::Metrics() const {
+    return PaperMetricsOf(QueryCaps(), unit_);
+}
+
+void TPagePrinter::RefreshMetrics() {
+    try {
+        if (!Printing()) {
+            for (Side side : {kTop, kBottom, kLeft, kRight}) {
+                SetMargin(side, margins_[side]);
+            }
+        }
+        RefreshFontResolution();
+        RecomputeLineHeight();
+        if (!friendlyHeader_.empty()) {
+            ApplyFriendly(true);
+        }
+        if (!friendlyFooter_.empty()) {
+            ApplyFriendly(false);
+        }
+    } catch (const std::exception&) {
+        // Measuring must not stop a layout; the previous values stay.
+    }
+}
+
+void TPagePrinter::RefreshFontResolution() {
+    measurer_ = fontCache_.Get(font_, EmHeightPx(font_.size, DpiY()));
+    externalLeading_ = measurer_->ExternalLeading();
+}
+
+// --- geometry -------------------------------------------------------------
+
+double TPagePrinter::TextAreaWidth() const {
+    return PageWidth() - margins_[kLeft] - margins_[kRight];
+}
+
+double TPagePrinter::TextAreaHeight() const {
+    return PageHeight() - margins_[kTop] - margins_[kBottom];
+}
+
+int TPagePrinter::UnitsToPixelsX(double units) const {
+    return UnitsToPixels(units, DpiX(), unit_);
+}
+
+int TPagePrinter::UnitsToPixelsY(double units) const {
+    return UnitsToPixels(units, DpiY(), unit_);
+}
+
+double TPagePrinter::PixelsToUnitsX(int pixels) const {
+    return PixelsToUnits(pixels, DpiX(), unit_);
+}
+
+double TPagePrinter::PixelsToUnitsY(int pixels) const {
+    return PixelsToUnits(pixels, DpiY(), unit_);
+}
+
+int TPagePrinter::LeftMarginPx() const {
+    TPaperMetrics m = Metrics();
+    return UnitsToPixels(margins_[kLeft] - m.offsetLeft, m.dpiX, unit_);
+}
+
+int TPagePrinter::RightMarginPx() const {
+    TPaperMetrics m = Metrics();
+    return UnitsToPixels(margins_[kRight] - m.offsetLeft, m.dpiX, unit_);
+}
+
+int TPagePrinter::TopMarginPx() const {
+    TPaperMetrics m = Metrics();
+    return UnitsToPixels(margins_[kTop] - m.offsetTop, m.dpiY, unit_);
+}
+
+int TPagePrinter::BottomMarginPx() const {
+    TPaperMetrics m = Metrics();
+    return UnitsToPixels(margins_[kBottom] - m.offsetTop, m.dpiY, unit_);
+}
+
+namespace {
+int DifferenceOrZero(int64_t device, int64_t first, int64_t second) {
+    int64_t result = device - first - second;
+    if (device == std::numeric_limits<int>::max() || device == std::numeric_limits<int>::min() ||
+        result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min()) {
+        return 0;
+    }
+    return static_cast<int>(result);
+}
+}  // namespace
+
+int TPagePrinter::PrintableWidthPx() const {
+    return DifferenceOrZero(UnitsToPixelsX(DeviceWidth()), LeftMarginPx(), RightMarginPx());
+}
+
+int TPagePrinter::PrintableHeightPx() const {
+    return DifferenceOrZero(UnitsToPixelsY(DeviceHeight()), TopMarginPx(), BottomMarginPx());
+}
+
+double TPagePrinter::ClampMargin(Side side, double value) const {
+    TPaperMetrics m = Metrics();
+    const bool vertical = side == kTop || side == kBottom;
+    const double offset = vertical ? m.offsetTop : m.offsetLeft;
+    const double page = vertical ? m.pageHeight : m.pageWidth;
+    if (value < offset) {
+        return offset;
+    }
+    if (value > page - offset) {
+        return page - offset;
+    }
+    return value;
+}
+
+void TPagePrinter::SetMargin(Side side, double value) {
+    static const char* const kMessages[] = {"Unable to change top margin while printing",
+                                            "Unable to change bottom margin while printing",
+                                            "Unable to change left margin while printing",
+                                            "Unable to change right margin while printing"};
+    RequireIdle(kMessages[side]);
+    margins_[side] = ClampMargin(side, value);
+    Invalidate();
+}
+
+void TPagePrinter::SetMeasureUnit(TMeasureUnit unit) {
+    if (unit == unit_) {
+        return;
+    }
+    if (creating_) {
+        unit_ = unit;
+        return;
+    }
+    // Converting re-sets the margins, which a layout refuses: refuse before
+    // anything changes, so the lengths never disagree with their unit.
+    RequireIdle("Unable to change top margin while printing");
+    const TMeasureUnit from = unit_;
+    unit_ = unit;
+    for (Side side : {kTop, kBottom, kLeft, kRight}) {
+        SetMargin(side, ConvertUnits(margins_[side], from, unit));
+    }
+    pageBorderOffset_ = ConvertUnits(pageBorderOffset_, from, unit);
+    defaultColWidth_ = ConvertUnits(defaultColWidth_, from, unit);
+    RefreshMetrics();
+    const double factor = ConvertUnits(1.0, from, unit);
+    if (friendlyFooter_.empty()) {
+        footerFormat_ = NormaliseFormat(footerFormat_, tokenSeparator_, defaultColWidth_, factor);
+    }
+    if (friendlyHeader_.empty()) {
+        headerFormat_ = NormaliseFormat(headerFormat_, tokenSeparator_, defaultColWidth_, factor);
+    }
+    tableFormat_ = NormaliseFormat(tableFormat_, tokenSeparator_, defaultColWidth_, factor);
+}
+
+void TPagePrinter::SetPageBorderOffset(double value) {
+    pageBorderOffset_ = value;
+    Invalidate();
+}
+
+void TPagePrinter::SetPageBorders(TPageBorders borders) {
+    pageBorders_ = borders;
+    Invalidate();
+}
+
+TPrinterOrientation TPagePrinter::Orientation() const {
+    if (printer_ != nullptr) {
+        try {
+            return printer_->Orientation();
+        } catch (const ESMPrinter&) {
+        }
+    }
+    return TPrinterOrientation::poPortrait;
+}
+
+void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
+    RequireIdle("Unable to change orientation while printing");
+    if (printer_ != nullptr) {
+        try {
+            if (printer_->Orientation() != orientation) {
+                printer_->SetOrientation(orientation);
+            }
+        } catch (const ESMPrinter&) {
+        }
+    }
+    UpdateScrollRanges();
+    Invalidate();
+}
+
+std::string TPagePrinter::Title() const {
+    return printer_ != nullptr ? printer_->JobTitle : "<Unknown>";
+}
+
+void TPagePrinter::SetTitle(const std::string& title) {
+    if (printer_ != nullptr) {
+        printer_->JobTitle = title;
+    }
+}
+
+void TPagePrinter::SetFilename(const std::string& filename) {
+    std::string trimmed = cvp::support::Trim(filename);
+    if (trimmed != filename_) {
+        RequireIdle("Can't change FileName while printing");
+        filename_ = trimmed;
+    }
+}
+
+void TPagePrinter::SetPrintToFile(bool value) {
+    if (value != printToFile_) {
+        RequireIdle("Can't change PrintToFile while printing");
+        printToFile_ = value;
+    }
+}
+
+// --- fonts and line height --------------------------------------------------
+
+void TPagePrinter::SetFont(const TFont& font) {
+    font_ = font;
+    RefreshFontResolution();
+    RecomputeLineHeight();
+    if (autoHeaderFont_) {
+        headerFont_ = font_;
+    }
+    if (autoFooterFont_) {
+        footerFont_ = font_;
+    }
+}
+
+void TPagePrinter::SetAutoHeaderFont(bool value) {
+    autoHeaderFont_ = value;
+    if (value) {
+        headerFont_ = font_;
+    }
+}
+
+void TPagePrinter::SetAutoFooterFont(bool value) {
+    autoFooterFont_ = value;
+    if (value) {
+        footerFont_ = font_;
+    }
+}
+
+void TPagePrinter::SetLineSpacing(TLineSpacing spacing) {
+    lineSpacing_ = spacing;
+    RecomputeLineHeight();
+}
+
+void TPagePrinter::RecomputeLineHeight() {
+    const int height = std::abs(measurer_->EmPx());
+    switch (lineSpacing_) {
+        case TLineSpacing::lsHalfSpace:
+            lineHeight_ = height / 2;
+            break;
+        case TLineSpacing::lsSingleSpace:
+            lineHeight_ = height;
+            break;
+        case TLineSpacing::lsSingleAndAHalf:
+            lineHeight_ = height + height / 2;
+            break;
+        case TLineSpacing::lsDoubleSpace:
+            lineHeight_ = 2 * height;
+            break;
+    }
+}
+
+// --- formats ----------------------------------------------------------------
+
+void TPagePrinter::SetHeaderFormat(std::u32string_view format) {
+    headerFormat_ = NormaliseFormat(format, tokenSeparator_, defaultColWidth_);
+}
+
+void TPagePrinter::SetFooterFormat(std::u32string_view format) {
+    footerFormat_ = NormaliseFormat(format, tokenSeparator_, defaultColWidth_);
+}
+
+void TPagePrinter::SetTableFormat(std::u32string_view format) {
+    tableFormat_ = NormaliseFormat(format, tokenSeparator_, defaultColWidth_);
+}
+
+void TPagePrinter::SetFriendlyHeader(std::u32string_view text) {
+    friendlyHeader_ = text;
+    ApplyFriendly(true);
+}
+
+void TPagePrinter::SetFriendlyFooter(std::u32string_view text) {
+    friendlyFooter_ = text;
+    ApplyFriendly(false);
+}
+
+void TPagePrinter::ApplyFriendly(bool header) {
+    TFriendlyFormat parsed =
+        ParseFriendlyFormat(header ? friendlyHeader_ : friendlyFooter_, tokenSeparator_,
+                            TextAreaWidth(), CurrentMacroValues(filename_));
+    if (header) {
+        header_ = parsed.data;
+        SetHeaderFormat(parsed.format);
+    } else {
+        footer_ = parsed.data;
+        SetFooterFormat(parsed.format);
+    }
+}
+
+// --- preview settings ---------------------------------------------------------
+
+void TPagePrinter::SetShowMargins(bool value) {
+    showMargins_ = value;
+    Invalidate();
+}
+
+void TPagePrinter::SetGradientBackground(bool value) {
+    gradientBackground_ = value;
+    Invalidate();
+}
+
+void TPagePrinter::SetShadowColor(TColor value) {
+    shadowColor_ = value;
+    Invalidate();
+}
+
+void TPagePrinter::SetShadowOffset(int value) {
+    shadowOffset_ = value;
+    Invalidate();
+}
+
+void TPagePrinter::SetZoomPercent(int value) {
+    zoomPercent_ = value;
+    UpdateScrollRanges();
+    Invalidate();
+}
+
+void TPagePrinter::GoToPage(int pageNumber) {
+    if (pageNumber >= 1 && pageNumber <= PageCount()) {
+        pageNumber_ = pageNumber;
+        UpdateScrollRanges();
+        Invalidate();
+    } else if (PageCount() > 0) {
+        throw EPagePrinter("PageNumber must be between 1 and " + std::to_string(PageCount()));
+    } else {
+        pageNumber_ = 0;
+    }
+}
+
+}  // namespace cvp::pageprinter

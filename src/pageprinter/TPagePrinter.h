@@ -1,0 +1,326 @@
+#pragma once
+// The page printer without its window: page model and geometry, the layout
+// that records text into pages, headers, footers and table lines. The preview
+// control wraps it and paints its pages; print jobs replay them.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emf/EmfRecorder.h"
+#include "pageprinter/EPagePrinter.h"
+#include "pageprinter/PagePrinterTypes.h"
+#include "pageprinter/PaperMetrics.h"
+#include "pageprinter/TPageList.h"
+#include "pageprinter/TextFileChannel.h"
+#include "pageprinter/TextMeasurer.h"
+#include "printing/TSMPrinter.h"
+
+namespace cvp::pageprinter {
+
+using cvp::printing::TPrinterOrientation;
+
+class TPagePrinter {
+public:
+    using TNotifyEvent = std::function<void(TPagePrinter&)>;
+
+    // Works with the program-wide printer.
+    TPagePrinter();
+    // Works with the given printer; nullptr means no printer at all.
+    explicit TPagePrinter(cvp::printing::TSMPrinter* printer);
+    ~TPagePrinter();
+    TPagePrinter(const TPagePrinter&) = delete;
+    TPagePrinter& operator=(const TPagePrinter&) = delete;
+
+    // --- printer -----------------------------------------------------------
+    void AssignPrinter(cvp::printing::TSMPrinter* printer);
+    cvp::printing::TSMPrinter* Printer() const { return printer_; }
+    void RefreshMetrics();
+    void RefreshFontResolution();
+
+    // --- geometry (measure units unless the name says Px) -----------------
+    TMeasureUnit MeasureUnit() const { return unit_; }
+    void SetMeasureUnit(TMeasureUnit unit);
+    double PageWidth() const { return Metrics().pageWidth; }
+    double PageHeight() const { return Metrics().pageHeight; }
+    double PhysicalOffsetLeft() const { return Metrics().offsetLeft; }
+    double PhysicalOffsetTop() const { return Metrics().offsetTop; }
+    double PhysicalOffsetRight() const { return Metrics().offsetLeft; }
+    double PhysicalOffsetBottom() const { return Metrics().offsetTop; }
+    double DeviceWidth() const { return Metrics().deviceWidth; }
+    double DeviceHeight() const { return Metrics().deviceHeight; }
+    double TextAreaWidth() const;
+    double TextAreaHeight() const;
+    int LeftMarginPx() const;
+    int RightMarginPx() const;
+    int TopMarginPx() const;
+    int BottomMarginPx() const;
+    int PrintableWidthPx() const;
+    int PrintableHeightPx() const;
+    int UnitsToPixelsX(double units) const;
+    int UnitsToPixelsY(double units) const;
+    double PixelsToUnitsX(int pixels) const;
+    double PixelsToUnitsY(int pixels) const;
+    // Resolution used for layout: the printer's, or 300 without one.
+    int DpiX() const { return Metrics().dpiX; }
+    int DpiY() const { return Metrics().dpiY; }
+
+    double MarginTop() const { return margins_[kTop]; }
+    double MarginBottom() const { return margins_[kBottom]; }
+    double MarginLeft() const { return margins_[kLeft]; }
+    double MarginRight() const { return margins_[kRight]; }
+    void SetMarginTop(double value) { SetMargin(kTop, value); }
+    void SetMarginBottom(double value) { SetMargin(kBottom, value); }
+    void SetMarginLeft(double value) { SetMargin(kLeft, value); }
+    void SetMarginRight(double value) { SetMargin(kRight, value); }
+
+    double PageBorderOffset() const { return pageBorderOffset_; }
+    void SetPageBorderOffset(double value);
+    TPageBorders PageBorders() const { return pageBorders_; }
+    void SetPageBorders(TPageBorders borders);
+    double DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(double value) { defaultColWidth_ = value; }
+
+    TPrinterOrientation Orientation() const;
+    void SetOrientation(TPrinterOrientation orientation);
+    std::string Title() const;
+    void SetTitle(const std::string& title);
+    const std::string& Filename() const { return filename_; }
+    void SetFilename(const std::string& filename);
+
+    // --- text settings -----------------------------------------------------
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+    const TFont& HeaderFont() const { return headerFont_; }
+    void SetHeaderFont(const TFont& font) { headerFont_ = font; }
+    const TFont& FooterFont() const { return footerFont_; }
+    void SetFooterFont(const TFont& font) { footerFont_ = font; }
+    bool AutoHeaderFont() const { return autoHeaderFont_; }
+    void SetAutoHeaderFont(bool value);
+    bool AutoFooterFont() const { return autoFooterFont_; }
+    void SetAutoFooterFont(bool value);
+    TLineSpacing LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(TLineSpacing spacing);
+    int TabSize() const { return tabSize_; }
+    void SetTabSize(int size) { tabSize_ = size; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool value) { wordWrap_ = value; }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment value) { alignment_ = value; }
+
+    // --- header, footer, tables -------------------------------------------
+    const std::u32string& Header() const { return header_; }
+    void SetHeader(std::u32string_view value) { header_ = value; }
+    const std::u32string& Footer() const { return footer_; }
+    void SetFooter(std::u32string_view value) { footer_ = value; }
+    const std::u32string& HeaderFormat() const { return headerFormat_; }
+    void SetHeaderFormat(std::u32string_view format);
+    const std::u32string& FooterFormat() const { return footerFormat_; }
+    void SetFooterFormat(std::u32string_view format);
+    const std::u32string& TableFormat() const { return tableFormat_; }
+    void SetTableFormat(std::u32string_view format);
+    const std::u32string& FriendlyHeader() const { return friendlyHeader_; }
+    void SetFriendlyHeader(std::u32string_view text);
+    const std::u32string& FriendlyFooter() const { return friendlyFooter_; }
+    void SetFriendlyFooter(std::u32string_view text);
+    bool TableGrid() const { return tableGrid_; }
+    void SetTableGrid(bool value) { tableGrid_ = value; }
+    char32_t TokenSeparator() const { return tokenSeparator_; }
+    void SetTokenSeparator(char32_t separator) { tokenSeparator_ = separator; }
+
+    // --- preview and print-job settings (used by the preview and print job)
+    bool ShowMargins() const { return showMargins_; }
+    void SetShowMargins(bool value);
+    bool GradientBackground() const { return gradientBackground_; }
+    void SetGradientBackground(bool value);
+    TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(TColor value);
+    int ShadowOffset() const { return shadowOffset_; }
+    void SetShadowOffset(int value);
+    int ZoomPercent() const { return zoomPercent_; }
+    void SetZoomPercent(int value);
+    TZoomLocation ZoomLocation() const { return zoomLocation_; }
+    void SetZoomLocation(TZoomLocation value) { zoomLocation_ = value; }
+    int Copies() const { return copies_; }
+    void SetCopies(int value) { copies_ = value < 1 ? 1 : value; }
+    bool Collate() const { return collate_; }
+    void SetCollate(bool value) { collate_ = value; }
+    bool PrintToFile() const { return printToFile_; }
+    void SetPrintToFile(bool value);
+    bool ShowProgress() const { return showProgress_; }
+    void SetShowProgress(bool value) { showProgress_ = value; }
+    bool ShowCancel() const { return showCancel_; }
+    void SetShowCancel(bool value) { showCancel_ = value; }
+    const std::string& ProgressMessage() const { return progressMessage_; }
+    void SetProgressMessage(const std::string& value) { progressMessage_ = value; }
+    bool AbortOnCancel() const { return abortOnCancel_; }
+    void SetAbortOnCancel(bool value) { abortOnCancel_ = value; }
+    int FromPage() const { return fromPage_; }
+    void SetFromPage(int value) { fromPage_ = value; }
+    int ToPage() const { return toPage_; }
+    void SetToPage(int value) { toPage_ = value; }
+    TTextFileEncoding TextFileEncoding() const { return textFileEncoding_; }
+    void SetTextFileEncoding(TTextFileEncoding value) { textFileEncoding_ = value; }
+
+    // A free text list for the owner; the layout never reads it.
+    std::vector<std::u32string>& Lines() { return lines_; }
+
+    // --- layout ------------------------------------------------------------
+    void BeginDoc();
+    void EndDoc();
+    int NewPage();
+    int NewLine();
+    void WriteLine(std::u32string_view text);
+    void Write(std::u32string_view text);
+    void WriteTableLine(std::u32string_view data);
+    void Clear();
+
+    bool Printing() const { return printToFile_ ? textFileMode_ : printing_; }
+    int LineNumber() const { return lineNumber_; }
+    int PageNumber() const { return pageNumber_; }
+    int LineHeight() const { return lineHeight_; }
+    int ExternalLeading() const { return externalLeading_; }
+    int CurrentX() const { return x_; }
+    int CurrentY() const { return y_; }
+    // Width in printer pixels of text in the current font.
+    int TextWidth(std::u32string_view text) const { return measurer_->Width(text); }
+
+    int PageCount() const { return pages_.Count(); }
+    // Page n (from 1): the finished recording, or a snapshot of the page still
+    // being recorded. Raises std::out_of_range "List index out of bounds (n)".
+    std::shared_ptr<const TPageRecording> PageGraphic(int pageNumber) const;
+    const TPageList& Pages() const { return pages_; }
+    // The open drawing surface: the current page, or a scratch page outside a
+    // layout; nullptr in print-to-file mode or when none could be made.
+    cvp::emf::EmfRecorder* Canvas() { return recorder_ ? &*recorder_ : nullptr; }
+
+    // Shows page n; raises EPagePrinter "PageNumber must be between 1 and
+    // <count>" when there are pages and n is outside them.
+    void GoToPage(int pageNumber);
+
+    TNotifyEvent OnNewPage;
+    TNotifyEvent OnNewLine;
+    // Hooks for the preview control; they do nothing by default.
+    std::function<void()> OnInvalidate;
+    std::function<void()> OnScrollRangesChanged;
+
+private:
+    enum Side { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3 };
+    struct SplitResult {
+        std::u32string_view piece;
+        size_t consumed;
+    };
+
+    void Construct();
+    void Invalidate();
+    void UpdateScrollRanges();
+    void RequireIdle(const char* message) const;
+
+    // Geometry
+    std::optional<cvp::printing::TDeviceCaps> QueryCaps() const;
+    TPaperMetrics Metrics() const;
+    void SetMargin(Side side, double value);
+    double ClampMargin(Side side, double value) const;
+    void RecomputeLineHeight();
+    void ApplyFriendly(bool header);
+
+    // Recording
+    void StartPage();
+    void AddPage();
+    void ClearPages(bool withFirstPage);
+    void NewPageCanvas();
+    void CloseCanvas();
+    void DrawText(int x, int y, std::u32string_view text);
+    void DrawLine(int penWidth, int x1, int y1, int x2, int y2);
+    void SelectRecorderFont();
+
+    // Layout helpers
+    void WriteWrapped(std::u32string_view text, bool lineMode);
+    SplitResult SplitAtWidth(std::u32string_view rest, int width, bool dropBlankAtBreak) const;
+    std::u32string_view FitToWidth(std::u32string_view text, int width) const;
+    int BlankWidth() const;
+    void WriteHeader();
+    void WriteFooter();
+    void DrawCellBorders(int width, bool top, bool bottom);
+    void DrawPageBorders();
+
+    cvp::printing::TSMPrinter* printer_ = nullptr;
+    bool creating_ = false;
+
+    TMeasureUnit unit_ = TMeasureUnit::muInches;
+    std::array<double, 4> margins_{};
+    double pageBorderOffset_ = 0;
+    TPageBorders pageBorders_;
+    double defaultColWidth_ = 0;
+    std::string filename_;
+
+    TFont font_;
+    TFont headerFont_;
+    TFont footerFont_;
+    bool autoHeaderFont_ = true;
+    bool autoFooterFont_ = true;
+    TLineSpacing lineSpacing_ = TLineSpacing::lsSingleSpace;
+    int tabSize_ = 8;
+    bool wordWrap_ = true;
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+
+    std::u32string header_, footer_, headerFormat_, footerFormat_, tableFormat_;
+    std::u32string friendlyHeader_, friendlyFooter_;
+    bool tableGrid_ = false;
+    char32_t tokenSeparator_ = U'|';
+
+    bool showMargins_ = true;
+    bool gradientBackground_ = true;
+    TColor shadowColor_ = 0x00A0A0A0;  // the usual button-shadow grey
+    int shadowOffset_ = 5;
+    int zoomPercent_ = 25;
+    TZoomLocation zoomLocation_ = TZoomLocation::zlTopLeft;
+    int copies_ = 1;
+    bool collate_ = true;
+    bool printToFile_ = false;
+    bool showProgress_ = true;
+    bool showCancel_ = true;
+    std::string progressMessage_;
+    bool abortOnCancel_ = false;
+    int fromPage_ = 0;
+    int toPage_ = 0;
+    TTextFileEncoding textFileEncoding_ = TTextFileEncoding::teUtf8;
+    std::vector<std::u32string> lines_;
+
+    // Layout state
+    int x_ = 0;
+    int y_ = 0;
+    int lineNumber_ = 0;
+    int pageNumber_ = 0;
+    int lineHeight_ = 0;
+    int externalLeading_ = 0;
+    bool printing_ = false;
+    bool inHeaderFooter_ = false;
+    bool textFileMode_ = false;
+    // The printer cannot change while a layout is open, so its capabilities
+    // are read once per layout instead of once per line.
+    bool layoutCapsValid_ = false;
+    std::optional<cvp::printing::TDeviceCaps> layoutCaps_;
+
+    TFontCache fontCache_;
+    std::shared_ptr<const TTextMeasurer> measurer_;
+
+    TPageList pages_;
+    std::optional<cvp::emf::EmfRecorder> recorder_;
+    bool ownsRecording_ = true;
+    int recordingPage_ = 0;  // the page list entry being recorded, 0 for scratch
+    std::optional<std::pair<TFont, int>> recorderFont_;
+    int recorderPen_ = -1;
+    TTextFileChannel textFile_;
+
+    // Buffers reused for every drawn line.
+    std::vector<int32_t> advances_;
+    std::vector<int32_t> unitAdvances_;
+    std::u16string units_;
+};
+
+}  // namespace cvp::pageprinter

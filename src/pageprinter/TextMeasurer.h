@@ -1,0 +1,66 @@
+#pragma once
+// Text widths in printer pixels: the sum of whole-pixel advances of one face at
+// one em height. Advances are looked up once and kept in per-block tables, so
+// measuring a line is a plain loop.
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "fonts/FontService.h"
+#include "pageprinter/PagePrinterTypes.h"
+
+namespace cvp::pageprinter {
+
+class TTextMeasurer {
+public:
+    // Without a face every character is 0.6 em wide, so layout still works
+    // where no font can be found.
+    TTextMeasurer(std::shared_ptr<const cvp::fonts::FontFace> face, int emPx);
+
+    int EmPx() const { return emPx_; }
+    int ExternalLeading() const { return externalLeading_; }
+    const cvp::fonts::FontFace* Face() const { return face_.get(); }
+
+    int Advance(char32_t ch) const {
+        const uint32_t c = static_cast<uint32_t>(ch);
+        const size_t block = c >> 8;
+        if (block < blocks_.size() && blocks_[block]) {
+            return (*blocks_[block])[c & 0xFF];
+        }
+        return SlowAdvance(c);
+    }
+    int Width(std::u32string_view text) const;
+    // Length of the longest prefix not wider than width; at least 1 for a
+    // non-empty text.
+    size_t FitCount(std::u32string_view text, int width) const;
+
+private:
+    using Block = std::array<int32_t, 256>;
+    int SlowAdvance(uint32_t c) const;
+
+    std::shared_ptr<const cvp::fonts::FontFace> face_;
+    int emPx_;
+    int externalLeading_ = 0;
+    mutable std::vector<std::unique_ptr<Block>> blocks_;
+};
+
+// Measurers per font and em height, kept for the life of the page printer.
+class TFontCache {
+public:
+    std::shared_ptr<const TTextMeasurer> Get(const TFont& font, int emPx);
+
+private:
+    using Key = std::tuple<std::string, bool, bool, int>;
+    std::map<Key, std::shared_ptr<const TTextMeasurer>> measurers_;
+};
+
+// Em height in pixels of a font of the given point size at dpi.
+int EmHeightPx(int pointSize, int dpi);
+
+}  // namespace cvp::pageprinter

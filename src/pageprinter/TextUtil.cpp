@@ -1,0 +1,158 @@
+#include "pageprinter/TextUtil.h"
+
+#include <algorithm>
+
+namespace cvp::pageprinter {
+
+std::u32string ExpandTabs(std::u32string_view text, int tabSize) {
+    const size_t tab = static_cast<size_t>(std::max(tabSize, 1));
+    std::u32string out;
+    out.reserve(text.size() + tab);
+    for (char32_t ch : text) {
+        if (ch == U'\t') {
+            out.append(tab - out.size() % tab, U' ');
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+std::u32string Spaces(int count) {
+    return count > 0 ? std::u32string(static_cast<size_t>(count), U' ') : std::u32string();
+}
+
+std::u32string_view CutAtLastBlank(std::u32string_view text) {
+    for (size_t i = text.size(); i > 0; --i) {
+        if (text[i - 1] < 33) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+void ReplaceAll(std::u32string& text, std::u32string_view from, std::u32string_view to) {
+    if (from.empty()) {
+        return;
+    }
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::u32string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+std::u32string Utf8ToU32(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t cp = extra == 0   ? b
+                      : extra == 1 ? (b & 0x1F)
+                      : extra == 2 ? (b & 0x0F)
+                                   : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (ok &&
+            ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) ||
+             (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))) {
+            ok = false;
+        }
+        if (ok) {
+            out.push_back(cp);
+            i += static_cast<size_t>(extra) + 1;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string U32ToUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text) {
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+namespace {
+// Code points of Windows-1252 bytes 0x80..0x9F; 0 where the byte is unassigned.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char ToWindows1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        return static_cast<char>(cp);
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
+}
+}  // namespace
+
+std::string U32ToWindows1252(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text) {
+        out.push_back(ToWindows1252(cp));
+    }
+    return out;
+}
+
+void U32ToUtf16(std::u32string_view text, const std::vector<int32_t>& advances,
+                std::u16string& units, std::vector<int32_t>& unitAdvances) {
+    units.clear();
+    unitAdvances.clear();
+    units.reserve(text.size());
+    unitAdvances.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        const int32_t advance = i < advances.size() ? advances[i] : 0;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x10000) {
+            units.push_back(static_cast<char16_t>(cp));
+            unitAdvances.push_back(advance);
+        } else {
+            cp -= 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            unitAdvances.push_back(advance);
+            unitAdvances.push_back(0);
+        }
+    }
+}
+
+}  // namespace cvp::pageprinter
