@@ -1,0 +1,22 @@
+#include "pdf/TPDFFonts.h"
+
+#include "pdf/PDFFormat.h"
+
+namespace cvp::pdf {
+
+TPDFFont& TPDFFonts::Add(std::unique_ptr<TPDFFont> font) {
+    engine_->Fonts().push_back(std::move(font));
+    return *engine_->Fonts().back();
+}
+
+std::string TPDFFonts::NextResourceName() const {
+    return "TT" + IntToStr(Count());
+}
+
+void TPDFFonts::Save() {
+    for (auto& font : engine_->Fonts())
+        if (font->Used())
+            font->Save();
+}
+
+}  // namespace cvp::pdf

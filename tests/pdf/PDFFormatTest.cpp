@@ -1,0 +1,86 @@
+#include "pdf/PDFFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace cvp::pdf {
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* twoDecimals;
+    const char* fiveDecimals;
+};
+
+TEST(PDFFormat, NumbersFollowThePatterns) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const NumberCase cases[] = {
+        {0, "0", "0"},
+        {-0.0, "0", "0"},
+        {0.5, "0.5", "0.5"},
+        {12.346, "12.35", "12.346"},
+        {3.0, "3", "3"},
+        {-1.25, "-1.25", "-1.25"},
+        {595, "595", "595"},
+        {-842, "-842", "-842"},
+        // Values that round to zero never carry a sign.
+        {-0.001, "0", "-0.001"},
+        {-0.004999, "0", "-0.005"},
+        {-0.000004, "0", "0"},
+        // Exact binary ties round away from zero.
+        {0.125, "0.13", "0.125"},
+        {-0.125, "-0.13", "-0.125"},
+        {2.375, "2.38", "2.375"},
+        {0.015625, "0.02", "0.01563"},
+        {-0.015625, "-0.02", "-0.01563"},
+        // Not ties: the nearest double lies below the half.
+        {1.005, "1", "1.005"},
+        {0.285, "0.28", "0.285"},
+        // Rounding carries into the integer part.
+        {0.999, "1", "0.999"},
+        {9.996, "10", "9.996"},
+        {-9.999999, "-10", "-10"},
+        {0.1 + 0.2, "0.3", "0.3"},
+        {1.0 / 3, "0.33", "0.33333"},
+        {128 / 255.0, "0.5", "0.50196"},
+        {0.016, "0.02", "0.016"},
+        {1e9 + 0.25, "1000000000.25", "1000000000.25"},
+        {std::nan(""), "0", "0"},
+        {inf, "0", "0"},
+        {-inf, "0", "0"},
+    };
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value), c.twoDecimals) << c.value;
+        EXPECT_EQ(FormatNumber5(c.value), c.fiveDecimals) << c.value;
+    }
+}
+
+TEST(PDFFormat, Integers) {
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-17), "-17");
+    EXPECT_EQ(IntToStr(2147483647), "2147483647");
+    EXPECT_EQ(Reference(12), "12 0 R");
+}
+
+TEST(PDFFormat, StringEscapesOnlyTheFiveSpecialBytes) {
+    EXPECT_EQ(EscapeString(""), "()");
+    EXPECT_EQ(EscapeString("C:\\Reports\\daily (v2).txt"), "(C:\\\\Reports\\\\daily \\(v2\\).txt)");
+    EXPECT_EQ(EscapeString("a\nb\rc"), "(a\\nb\\rc)");
+    EXPECT_EQ(EscapeString("))(("), "(\\)\\)\\(\\()");
+    // Tabs, form feeds, NUL and bytes above 127 stay as they are.
+    std::string raw("\t\f\x00\xE9\xFF%", 6);
+    EXPECT_EQ(EscapeString(raw), "(" + raw + ")");
+}
+
+TEST(PDFFormat, HexGlyphs) {
+    std::string s;
+    AppendHex4(s, 0x0003);
+    AppendHex4(s, 0xABCD);
+    AppendHex4(s, 0xFFFF);
+    EXPECT_EQ(s, "0003ABCDFFFF");
+}
+
+}  // namespace
+}  // namespace cvp::pdf
