@@ -94,11 +94,17 @@ int TSMPrinter::SelectedIndex() {
 
 void TSMPrinter::SetSelectedIndex(int index) {
     RequireIdle();
-    if (index == -1 || SelectedIndex() == -1) {
-        SelectDefault();
-    }
-    if (index != -1 && (index < 0 || index >= static_cast<int>(PrinterList().size()))) {
-        throw ESMPrinter(kIndexRange);
+    try {
+        if (index == -1 || SelectedIndex() == -1) {
+            SelectDefault();
+        }
+        if (index != -1 && (index < 0 || index >= static_cast<int>(PrinterList().size()))) {
+            throw ESMPrinter(kIndexRange);
+        }
+    } catch (...) {
+        // A failed selection leaves no handle of the old state behind.
+        DropHandle();
+        throw;
     }
     impl_->index = index;
     DropHandle();
