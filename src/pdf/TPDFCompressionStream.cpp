@@ -93,29 +93,57 @@ int64_t TPDFCompressionStream::Seek(int64_t offset, TSeekOrigin origin) {
     throw EPDFError("Invalid stream operation");
 }
 
-std::string FlateCompress(std::string_view data, int level) {
-    z_stream zs;
-    InitDeflate(zs, level);
-    std::string out;
-    out.resize(deflateBound(&zs, static_cast<uLong>(data.size())));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    int rc = data.size() < (1u << 30) ? deflate(&zs, Z_FINISH) : Z_STREAM_ERROR;
-    size_t produced = out.size() - zs.avail_out;
-    deflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
-        // Very large input: fall back to the chunked stream.
-        if (data.size() >= (1u << 30)) {
-            TPDFCompressionStream stream(level);
-            stream.Write(data);
-            return stream.Finish();
-        }
-        CompressionError();
+namespace {
+
+// One deflate state and output buffer per level and thread, reset for each
+// stream: allocating and zeroing the state for every page costs more than
+// compressing the page.
+class CachedDeflater {
+public:
+    explicit CachedDeflater(int level) { InitDeflate(zs_, level); }
+    ~CachedDeflater() { deflateEnd(&zs_); }
+    CachedDeflater(const CachedDeflater&) = delete;
+    CachedDeflater& operator=(const CachedDeflater&) = delete;
+
+    std::string Compress(std::string_view data) {
+        if (deflateReset(&zs_) != Z_OK)
+            CompressionError();
+        size_t bound = deflateBound(&zs_, static_cast<uLong>(data.size()));
+        if (scratch_.size() < bound)
+            scratch_.resize(bound);
+        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        zs_.avail_in = static_cast<uInt>(data.size());
+        zs_.next_out = reinterpret_cast<Bytef*>(scratch_.data());
+        zs_.avail_out = static_cast<uInt>(bound);
+        if (deflate(&zs_, Z_FINISH) != Z_STREAM_END)
+            CompressionError();
+        // An exact-size copy: parked page content lives on in it.
+        std::string out(scratch_.data(), bound - zs_.avail_out);
+        if (scratch_.size() > (8u << 20))
+            std::string().swap(scratch_);
+        return out;
     }
-    out.resize(produced);
-    return out;
+
+private:
+    z_stream zs_{};
+    std::string scratch_;
+};
+
+}  // namespace
+
+std::string FlateCompress(std::string_view data, int level) {
+    if (level < -1 || level > 9)
+        CompressionError();
+    if (data.size() >= (1u << 30)) {
+        TPDFCompressionStream stream(level);
+        stream.Write(data);
+        return stream.Finish();
+    }
+    thread_local std::unique_ptr<CachedDeflater> deflaters[11];
+    std::unique_ptr<CachedDeflater>& deflater = deflaters[level + 1];
+    if (!deflater)
+        deflater = std::make_unique<CachedDeflater>(level);
+    return deflater->Compress(data);
 }
 
 std::string FlateDecompress(std::string_view data) {
