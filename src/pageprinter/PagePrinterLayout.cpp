@@ -306,6 +306,9 @@ void TPagePrinter::CloseCanvas() {
         if (!ownsRecording_ && recordingPage_ > 0) {
             pages_.Store(recordingPage_, bytes);
         }
+        // Keeping the last page's buffer alive stops the heap from being
+        // returned to the system and taken back again for every page.
+        retiredPage_ = std::move(bytes);
     }
     recordingPage_ = 0;
 }

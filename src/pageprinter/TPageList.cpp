@@ -7,6 +7,45 @@
 
 namespace cvp::pageprinter {
 
+struct TPageList::Deflater {
+    z_stream stream{};
+    bool ready = false;
+    std::vector<uint8_t> out;
+    ~Deflater() {
+        if (ready) {
+            deflateEnd(&stream);
+        }
+    }
+    std::vector<uint8_t> Deflate(const std::vector<uint8_t>& input) {
+        if (!ready) {
+            // Fastest level: pages are stored once per layout and a page of
+            // plain text deflates well even so.
+            if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) {
+                throw std::bad_alloc();
+            }
+            ready = true;
+        } else if (deflateReset(&stream) != Z_OK) {
+            throw std::bad_alloc();
+        }
+        const uLong bound = deflateBound(&stream, static_cast<uLong>(input.size()));
+        if (out.size() < bound) {
+            out.resize(bound);
+        }
+        stream.next_in = const_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+            throw std::bad_alloc();
+        }
+        return std::vector<uint8_t>(out.begin(), out.begin() + stream.total_out);
+    }
+};
+
+TPageList::TPageList() : deflater_(std::make_unique<Deflater>()) {}
+
+TPageList::~TPageList() = default;
+
 void TPageList::Clear() {
     pages_.clear();
     compressedBytes_ = 0;

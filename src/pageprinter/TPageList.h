@@ -19,6 +19,11 @@ struct TPageRecording {
 
 class TPageList {
 public:
+    TPageList();
+    ~TPageList();
+    TPageList(const TPageList&) = delete;
+    TPageList& operator=(const TPageList&) = delete;
+
     int Count() const { return static_cast<int>(pages_.size()); }
     void Clear();
     // Appends a page whose recording follows with Store; returns its number.
@@ -43,6 +48,10 @@ private:
     const Entry& At(int pageNumber) const;
     Entry& At(int pageNumber);
 
+    // One deflate stream and output buffer for all pages: setting them up
+    // per page costs more than the compression itself.
+    struct Deflater;
+    std::unique_ptr<Deflater> deflater_;
     std::vector<Entry> pages_;
     size_t compressedBytes_ = 0;
     size_t rawBytes_ = 0;

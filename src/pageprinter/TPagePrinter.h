@@ -316,6 +316,7 @@ private:
     std::optional<std::pair<TFont, int>> recorderFont_;
     int recorderPen_ = -1;
     TTextFileChannel textFile_;
+    std::vector<uint8_t> retiredPage_;
 
     // Buffers reused for every drawn line.
     std::vector<int32_t> advances_;
