@@ -1,6 +1,11 @@
 #include "pdf/TPDFDocument.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "PdfTestSupport.h"
 #include "pdf/EPDFError.h"
@@ -378,6 +383,64 @@ TEST(TPDFDocument, ImagesAndPageLevelTextPassTheJudge) {
     EXPECT_NE(pdf.bytes.find("/ProcSet [/PDF /Text /ImageB /ImageC ]\r\n/Font <<\r\n/TT0 "),
               std::string::npos);
     EXPECT_NE(pdf.bytes.find("/XObject <<\r\n/Img0 1 0 R\r\n/Img1 2 0 R\r\n>>"), std::string::npos);
+}
+
+// The form matrix carries the page scale; at small zooms two decimals would
+// change the size of the drawing (0.016 would become 0.02).
+TEST(TPDFDocument, FormMatrixKeepsSmallScales) {
+    TempDir dir;
+    std::string path = dir.File("zoom10.pdf");
+    TPDFDocument doc;
+    doc.SetResolution(144);
+    doc.SetFileName(path);
+    doc.BeginDoc();
+    TPDFPage& page = doc.Page(0);
+    auto form = page.NewForm();
+    form->Rectangle(0, 0, 10, 10);
+    form->Fill();
+    int index = page.AddForm(std::move(form));
+    page.DrawForm(index);
+    page.Form(index).SetMatrix(0.016, 0, 0, 0.016, 15, 826.999999);
+    doc.EndDoc();
+    EXPECT_NE(ParsePdf(path).Object(2).find("/Matrix [0.016 0 0 0.016 15 827 ]"),
+              std::string::npos);
+    if (test::HaveTool("qpdf")) {
+        EXPECT_EQ(QpdfProblems(path), "");
+    }
+}
+
+TEST(TPDFDocument, AutoLaunchOpensTheFileAndIgnoresFailures) {
+    TempDir dir;
+    std::string bin = dir.File("bin");
+    std::filesystem::create_directory(bin);
+    std::string marker = dir.File("opened.txt");
+    {
+        std::FILE* f = std::fopen((bin + "/xdg-open").c_str(), "w");
+        std::fprintf(f, "#!/bin/sh\nprintf '%%s' \"$1\" > %s.part && mv %s.part %s\n",
+                     marker.c_str(), marker.c_str(), marker.c_str());
+        std::fclose(f);
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    }
+    const char* oldPath = std::getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    std::string path = dir.File("launched.pdf");
+    auto writeOne = [&] {
+        TPDFDocument doc;
+        doc.SetFileName(path);
+        doc.SetAutoLaunch(true);
+        doc.BeginDoc();
+        doc.EndDoc();
+    };
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    writeOne();
+    // The viewer runs detached; give it a moment to start.
+    for (int i = 0; i < 500 && !test::FileExists(marker); ++i)
+        usleep(10000);
+    EXPECT_EQ(test::ReadFile(marker), path);
+    setenv("PATH", dir.File("nowhere").c_str(), 1);
+    EXPECT_NO_THROW(writeOne());
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(test::FileExists(path));
 }
 
 // Every message of the writer's failure table.
