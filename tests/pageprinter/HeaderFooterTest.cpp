@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include <string>
 #include <vector>
 
@@ -165,6 +170,36 @@ TEST_F(HeaderFooter, PageBordersSurroundTheTextArea) {
     auto fallback = DecodePage(none.PageGraphic(1)->bytes);
     ASSERT_EQ(fallback.lines.size(), 1u);
     EXPECT_EQ(fallback.lines[0].penWidth, 1);
+}
+
+TEST_F(HeaderFooter, RecordedPagesReadInAnotherEmfReader) {
+    if (std::system("command -v emf2svg-conv >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "emf2svg-conv is not installed";
+    }
+    pp.SetFriendlyFooter(U"&lReport&r Page &p");
+    pp.SetPageBorders({TPageBorder::pbTop, TPageBorder::pbBottom});
+    pp.SetTableGrid(true);
+    pp.SetTableFormat(U"<2|>1");
+    pp.BeginDoc();
+    pp.WriteLine(U"Hello world");
+    pp.WriteTableLine(U"cell one|12.50");
+    pp.EndDoc();
+    const std::string base = ::testing::TempDir() + "pageprinter-judge";
+    auto page = pp.PageGraphic(1);
+    std::ofstream(base + ".emf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(page->bytes.data()),
+               static_cast<std::streamsize>(page->bytes.size()));
+    const std::string command =
+        "emf2svg-conv -i '" + base + ".emf' -o '" + base + ".svg' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(base + ".svg");
+    std::stringstream svg;
+    svg << in.rdbuf();
+    for (const char* text : {"Hello world", "cell one", "12.50", "Report", " Page 1"}) {
+        EXPECT_NE(svg.str().find(text), std::string::npos) << text;
+    }
+    std::remove((base + ".emf").c_str());
+    std::remove((base + ".svg").c_str());
 }
 
 }  // namespace
