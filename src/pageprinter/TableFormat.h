@@ -18,7 +18,7 @@ struct TColumnSpec {
 std::vector<std::u32string> SplitCells(std::u32string_view data, char32_t separator);
 // Missing or invalid widths take defaultColWidth.
 TColumnSpec ParseColumnSpec(std::u32string_view spec, double defaultColWidth);
-// Each specification rewritten as alignment and shortest width, widths times
+// Each column rewritten as alignment and shortest width, widths times
 // factor (for a change of measure unit); empty stays empty.
 std::u32string NormaliseFormat(std::u32string_view format, char32_t separator,
                                double defaultColWidth, double factor = 1.0);
