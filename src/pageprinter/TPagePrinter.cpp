@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "pageprinter/FriendlyFormat.h"
 #include "pageprinter/TableFormat.h"
@@ -79,7 +80,15 @@ std::optional<cvp::printing::TDeviceCaps> TPagePrinter::QueryCaps() const {
 }
 
 TPaperMetrics TPagePrinter::Metrics() const {
-    return PaperMetricsOf(QueryCaps(), unit_);
+    auto caps = QueryCaps();
+    if (caps)
+        return PaperMetricsOf(*caps, unit_);
+    TPaperMetrics m = FallbackPaperMetrics(unit_);
+    if (fallbackOrientation_ == TPrinterOrientation::poLandscape) {
+        std::swap(m.pageWidth, m.pageHeight);
+        std::swap(m.deviceWidth, m.deviceHeight);
+    }
+    return m;
 }
 
 void TPagePrinter::RefreshMetrics() {
@@ -242,11 +251,14 @@ TPrinterOrientation TPagePrinter::Orientation() const {
         } catch (const ESMPrinter&) {
         }
     }
-    return TPrinterOrientation::poPortrait;
+    // Without a printer the fallback page turns, so that wide reports can
+    // still be laid out and exported in landscape.
+    return QueryCaps() ? TPrinterOrientation::poPortrait : fallbackOrientation_;
 }
 
 void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
     RequireIdle("Unable to change orientation while printing");
+    fallbackOrientation_ = orientation;
     if (printer_ != nullptr) {
         try {
             if (printer_->Orientation() != orientation) {

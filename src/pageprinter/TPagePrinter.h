@@ -250,6 +250,7 @@ private:
 
     cvp::printing::TSMPrinter* printer_ = nullptr;
     bool creating_ = false;
+    TPrinterOrientation fallbackOrientation_ = TPrinterOrientation::poPortrait;
 
     TMeasureUnit unit_ = TMeasureUnit::muInches;
     std::array<double, 4> margins_{};

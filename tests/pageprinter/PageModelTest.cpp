@@ -53,6 +53,17 @@ TEST(PageModel, NoPrinterStillLaysOutPages) {
     EXPECT_EQ(page->widthPx, 2475);  // (8.5 - 0.25) in at 300 dpi
     EXPECT_EQ(page->heightPx, 3225);
     EXPECT_FALSE(page->bytes.empty());
+
+    // Wide reports still get a landscape page without a printer.
+    pp.SetOrientation(TPrinterOrientation::poLandscape);
+    EXPECT_EQ(pp.Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_DOUBLE_EQ(pp.PageWidth(), 11);
+    EXPECT_DOUBLE_EQ(pp.DeviceHeight(), 8);
+    pp.BeginDoc();
+    pp.WriteLine(U"wide");
+    pp.EndDoc();
+    EXPECT_EQ(pp.PageGraphic(1)->widthPx, 3225);
+    EXPECT_EQ(pp.PageGraphic(1)->heightPx, 2475);
 }
 
 TEST(PageModel, GeometryFollowsThePrinter) {
