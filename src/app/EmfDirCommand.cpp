@@ -1,7 +1,54 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "app/Commands.h"
+#include "app/LayoutJob.h"
 
 namespace cvp::app {
+namespace {
 
-int RunEmfDir(const CliOptions&) { return ReportError("", "--emf-dir is not available yet"); }
+std::string PageFileName(int page) {
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%04d.emf", page);
+    return name;
+}
+
+void WritePage(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    if (out)
+        out.close();
+    if (!out)
+        throw EFileError(file.string(), errno ? std::strerror(errno) : "cannot write the file");
+}
+
+}  // namespace
+
+int RunEmfDir(const CliOptions& options) {
+    namespace fs = std::filesystem;
+    try {
+        fs::path dir(options.output);
+        std::error_code ec;
+        if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+            throw EFileError(options.output, "not a folder");
+        fs::create_directories(dir, ec);
+        if (ec)
+            throw EFileError(options.output, ec.message());
+        LayoutJob job = RunLayout(options);
+        auto& pp = *job.pagePrinter;
+        for (int page = 1; page <= pp.PageCount(); ++page)
+            WritePage(dir / PageFileName(page), pp.PageGraphic(page)->bytes);
+        return 0;
+    } catch (const EFileError& e) {
+        return ReportError(e.Path(), e.what());
+    } catch (const std::exception& e) {
+        return ReportError(options.input, e.what());
+    }
+}
 
 }  // namespace cvp::app

@@ -1,7 +1,17 @@
 #include "app/Commands.h"
+#include "app/LayoutJob.h"
 
 namespace cvp::app {
 
-int RunText(const CliOptions&) { return ReportError("", "--text is not available yet"); }
+int RunText(const CliOptions& options) {
+    try {
+        RunLayout(options, &options.output);
+        return 0;
+    } catch (const EFileError& e) {
+        return ReportError(e.Path(), e.what());
+    } catch (const std::exception& e) {
+        return ReportError(options.input, e.what());
+    }
+}
 
 }  // namespace cvp::app

@@ -188,6 +188,8 @@ public:
     int CurrentY() const { return y_; }
     // Width in printer pixels of text in the current font.
     int TextWidth(std::u32string_view text) const { return measurer_->Width(text); }
+    // Full character-cell height in printer pixels of the current font.
+    int TextHeight() const { return measurer_->CellHeight(); }
 
     int PageCount() const { return pages_.Count(); }
     // Page n (from 1): the finished recording, or a snapshot of the page still

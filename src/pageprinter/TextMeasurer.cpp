@@ -14,7 +14,11 @@ constexpr uint32_t kLastCodePoint = 0x10FFFF;
 TTextMeasurer::TTextMeasurer(std::shared_ptr<const cvp::fonts::FontFace> face, int emPx)
     : face_(std::move(face)), emPx_(emPx) {
     if (face_) {
-        externalLeading_ = face_->Metrics(emPx_).externalLeading;
+        auto metrics = face_->Metrics(emPx_);
+        externalLeading_ = metrics.externalLeading;
+        cellHeight_ = metrics.height;
+    } else {
+        cellHeight_ = emPx_;
     }
     blocks_.resize((kLastCodePoint >> 8) + 1);
 }

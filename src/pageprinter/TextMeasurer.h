@@ -25,6 +25,8 @@ public:
 
     int EmPx() const { return emPx_; }
     int ExternalLeading() const { return externalLeading_; }
+    // Height of the character cell (ascent plus descent).
+    int CellHeight() const { return cellHeight_; }
     const cvp::fonts::FontFace* Face() const { return face_.get(); }
 
     int Advance(char32_t ch) const {
@@ -47,6 +49,7 @@ private:
     std::shared_ptr<const cvp::fonts::FontFace> face_;
     int emPx_;
     int externalLeading_ = 0;
+    int cellHeight_ = 0;
     mutable std::vector<std::unique_ptr<Block>> blocks_;
 };
 

@@ -54,7 +54,10 @@ TEST(DocumentParser, SplitsLinesAsTheFileFormatSays) {
 
 TEST(DocumentParser, ChoosesUtf8OnlyWhenTheWholeTextIsValid) {
     EXPECT_EQ(ParseDocument("plain ascii\n").Encoding(), TextEncoding::Utf8);
-    EXPECT_EQ(ParseDocument("Gr\xC3\xBC\xC3\x9F" "e\n").Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ParseDocument("Gr\xC3\xBC\xC3\x9F"
+                            "e\n")
+                  .Encoding(),
+              TextEncoding::Utf8);
     EXPECT_EQ(ParseDocument("caf\xE9\n").Encoding(), TextEncoding::Windows1252);
     EXPECT_EQ(ParseDocument("cut \xE2\x82").Encoding(), TextEncoding::Windows1252);
     EXPECT_EQ(ParseDocument("overlong \xC0\xAF").Encoding(), TextEncoding::Windows1252);

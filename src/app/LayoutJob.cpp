@@ -1,0 +1,120 @@
+#include "app/LayoutJob.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "document/DocumentLayout.h"
+#include "document/DocumentMeasure.h"
+#include "document/DocumentReader.h"
+#include "printing/TSMPrinter.h"
+
+namespace cvp::app {
+namespace {
+
+using cvp::pageprinter::TPagePrinter;
+using cvp::printing::TPrinterOrientation;
+using cvp::printing::TSMPrinter;
+
+constexpr int kDefaultMaxLines = 200;
+
+TSMPrinter* ChoosePrinter(const CliOptions& options) {
+    if (options.noPrinter)
+        return nullptr;
+    TSMPrinter& printer = cvp::printing::GlobalPrinter();
+    if (options.printer) {
+        const auto& list = printer.PrinterList();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].first == *options.printer || list[i].second.Device == *options.printer) {
+                printer.SwitchPrinter(static_cast<int>(i));
+                return &printer;
+            }
+        }
+        throw EFileError(*options.printer, "no such printer");
+    }
+    return &printer;
+}
+
+// The main window's page printer settings.
+void ApplyWindowSettings(TPagePrinter& pp, const CliOptions& options) {
+    auto font = pp.Font();
+    font.name = options.font.value_or("Courier New");
+    font.size = options.size.value_or(10);
+    pp.SetFont(font);
+    pp.SetWordWrap(false);
+    pp.SetPageBorderOffset(0.05);
+    const std::vector<double> margins =
+        options.margins.value_or(std::vector<double>{0.5, 0.5, 0.5, 0.5});
+    pp.SetMarginTop(margins[0]);
+    pp.SetMarginBottom(margins[1]);
+    pp.SetMarginLeft(margins[2]);
+    pp.SetMarginRight(margins[3]);
+    cvp::pageprinter::TPageBorders borders;
+    for (char c : options.borders) {
+        if (c == 't')
+            borders.Include(cvp::pageprinter::TPageBorder::pbTop);
+        if (c == 'b')
+            borders.Include(cvp::pageprinter::TPageBorder::pbBottom);
+        if (c == 'l')
+            borders.Include(cvp::pageprinter::TPageBorder::pbLeft);
+        if (c == 'r')
+            borders.Include(cvp::pageprinter::TPageBorder::pbRight);
+    }
+    pp.SetPageBorders(borders);
+    if (options.pageNumbers)
+        pp.SetFriendlyFooter(U"&r Page &p");
+    if (options.landscape && options.size)
+        pp.SetOrientation(*options.landscape ? TPrinterOrientation::poLandscape
+                                             : TPrinterOrientation::poPortrait);
+}
+
+}  // namespace
+
+LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
+    LayoutJob job;
+    try {
+        job.lines = cvp::document::ReadDocumentFile(options.input);
+    } catch (const cvp::document::EDocumentError& e) {
+        throw EFileError(options.input, e.what());
+    }
+    TSMPrinter* printer = ChoosePrinter(options);
+    job.pagePrinter = std::make_unique<TPagePrinter>(printer);
+    TPagePrinter& pp = *job.pagePrinter;
+    ApplyWindowSettings(pp, options);
+    pp.SetTitle(options.input);
+
+    cvp::document::LayoutSettings settings;
+    settings.autoFit = !options.size.has_value();
+    if (options.landscape)
+        settings.orientation =
+            *options.landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
+    if (textFile)
+        settings.textFile = *textFile;
+    auto measure =
+        cvp::document::MeasureDocument(job.lines, options.maxLines.value_or(kDefaultMaxLines));
+
+    cvp::document::LayoutCallbacks callbacks;
+    const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
+    if (showProgress) {
+        callbacks.progress = [](int percent) {
+            std::fprintf(stderr, "\rLaying out: %3d%%", percent);
+        };
+    }
+    callbacks.notice = [&](const std::string& message) {
+        if (!options.quiet)
+            std::fprintf(stderr, "cvpreview: %s\n", message.c_str());
+    };
+    try {
+        cvp::document::RenderDocument(pp, printer, job.lines, measure, settings, options.input,
+                                      callbacks);
+    } catch (const std::system_error& e) {
+        throw EFileError(textFile ? *textFile : options.input, e.code().message());
+    } catch (const cvp::document::ELayoutError& e) {
+        throw EFileError(textFile ? *textFile : options.input, e.what());
+    }
+    if (showProgress)
+        std::fprintf(stderr, "\r%20s\r", "");
+    return job;
+}
+
+}  // namespace cvp::app

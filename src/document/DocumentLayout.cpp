@@ -1,0 +1,151 @@
+#include "document/DocumentLayout.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "document/TextDecoding.h"
+
+namespace cvp::document {
+namespace {
+
+using cvp::pageprinter::TPagePrinter;
+using cvp::printing::TPrinterOrientation;
+
+constexpr auto kEventInterval = std::chrono::milliseconds(25);
+constexpr size_t kClockCheckLines = 8;
+constexpr size_t kLandscapeAbove = 85;  // characters that still fit portrait
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void ChooseOrientation(TPagePrinter& pp, const DocumentMeasure& measure,
+                       const LayoutSettings& settings, const LayoutCallbacks& callbacks) {
+    TPrinterOrientation wanted = settings.orientation.value_or(
+        measure.widestLength > kLandscapeAbove ? TPrinterOrientation::poLandscape
+                                               : TPrinterOrientation::poPortrait);
+    pp.SetOrientation(wanted);
+    try {
+        if (pp.Orientation() != wanted && callbacks.notice)
+            callbacks.notice("Error Changing Page Orientation");
+    } catch (const std::exception&) {
+        // a printer that cannot report its orientation keeps the pass going
+    }
+}
+
+void FitFont(TPagePrinter& pp, const std::u32string& widest, const DocumentMeasure& measure,
+             const LayoutSettings& settings) {
+    auto font = pp.Font();
+    font.size = settings.autoFontSize;
+    pp.SetFont(font);
+    auto shrink = [&](auto needed, long long available) {
+        while (needed() > available && font.size > settings.minFontSize) {
+            --font.size;
+            pp.SetFont(font);
+        }
+    };
+    const long long availableHeight = pp.UnitsToPixelsY(pp.TextAreaHeight());
+    shrink([&] { return static_cast<long long>(pp.TextHeight()) * measure.linesPerPage; },
+           availableHeight);
+    const long long availableWidth = pp.UnitsToPixelsX(pp.TextAreaWidth());
+    shrink([&] { return static_cast<long long>(pp.TextWidth(widest)); }, availableWidth);
+}
+
+void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallbacks& callbacks) {
+    using Clock = std::chrono::steady_clock;
+    auto lastEvents = Clock::now();
+    int lastPercent = -1;
+    const size_t count = lines.Count();
+    std::u32string text;
+    std::string withoutFormFeeds;
+    for (size_t i = 0; i < count; ++i) {
+        if (callbacks.progress) {
+            int percent = static_cast<int>(i * 100 / count);
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                callbacks.progress(percent);
+            }
+        }
+        if (callbacks.processEvents && i % kClockCheckLines == 0) {
+            auto now = Clock::now();
+            if (now - lastEvents >= kEventInterval) {
+                callbacks.processEvents();
+                lastEvents = Clock::now();
+            }
+        }
+        std::string_view line = lines.Line(i);
+        if (line.find('\f') != std::string_view::npos) {
+            withoutFormFeeds.clear();
+            for (char c : line)
+                if (c != '\f')
+                    withoutFormFeeds.push_back(c);
+            pp.NewPage();
+            DecodeLineInto(withoutFormFeeds, lines.Encoding(), text);
+            pp.WriteLine(text);
+            if (callbacks.pageStatus)
+                callbacks.pageStatus(pp.PageNumber());
+        } else {
+            DecodeLineInto(line, lines.Encoding(), text);
+            pp.WriteLine(text);
+        }
+    }
+    if (callbacks.progress)
+        callbacks.progress(0);
+}
+
+}  // namespace
+
+void RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
+                    const DocumentLines& lines, const DocumentMeasure& measure,
+                    const LayoutSettings& settings, const std::string& documentPath,
+                    const LayoutCallbacks& callbacks) {
+    if (settings.textFile && !documentPath.empty() &&
+        (*settings.textFile == documentPath || SameFile(*settings.textFile, documentPath)))
+        throw ELayoutError("the text output would overwrite the document itself");
+    // A print-to-file setting left over from a print job must never turn the
+    // layout into a text file written over the document.
+    pp.SetPrintToFile(false);
+    pp.AssignPrinter(printer);
+    if (settings.textFile) {
+        pp.SetFilename(*settings.textFile);
+        pp.SetTextFileEncoding(lines.Encoding() == TextEncoding::Utf8
+                                   ? cvp::pageprinter::TTextFileEncoding::teUtf8
+                                   : cvp::pageprinter::TTextFileEncoding::teWindows1252);
+        pp.SetPrintToFile(true);
+    }
+    if (settings.autoFit) {
+        ChooseOrientation(pp, measure, settings, callbacks);
+        // Fitted before the first page starts, so that its header and footer
+        // get the same font as every other page's.
+        std::u32string widest;
+        if (measure.widestIndex < lines.Count())
+            DecodeLineInto(lines.Line(measure.widestIndex), lines.Encoding(), widest);
+        FitFont(pp, widest, measure, settings);
+    }
+    try {
+        pp.BeginDoc();
+        WriteLines(pp, lines, callbacks);
+        pp.EndDoc();
+    } catch (...) {
+        // Leave no layout open behind a failure, or every later setting
+        // would be refused as "while printing".
+        // (A text file that could not be created leaves the layout open
+        // although Printing() already reads false.)
+        try {
+            pp.EndDoc();
+        } catch (...) {
+        }
+        if (settings.textFile)
+            pp.SetPrintToFile(false);
+        throw;
+    }
+    if (settings.textFile)
+        pp.SetPrintToFile(false);
+}
+
+}  // namespace cvp::document

@@ -1,0 +1,53 @@
+#pragma once
+// The layout pass shared by the window and the command line: choose the
+// orientation and the font size, then hand every line to the page printer,
+// a form feed starting a new page.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "document/DocumentLines.h"
+#include "document/DocumentMeasure.h"
+#include "pageprinter/TPagePrinter.h"
+
+namespace cvp::document {
+
+struct LayoutSettings {
+    bool autoFit = true;
+    int autoFontSize = 12;  // points; the fit never grows beyond it
+    int minFontSize = 2;
+    // Orientation to use instead of the one the fit chooses from the widest
+    // line; only with autoFit.
+    std::optional<cvp::printing::TPrinterOrientation> orientation;
+    // Lays the report out as plain text into this file instead of pages.
+    std::optional<std::string> textFile;
+};
+
+struct LayoutCallbacks {
+    // Percent of the lines written, called when it changes.
+    std::function<void(int percent)> progress;
+    // Called between lines at most every few tens of milliseconds of work,
+    // so that a window stays responsive.
+    std::function<void()> processEvents;
+    // A message the user must see without ending the pass.
+    std::function<void(const std::string& message)> notice;
+    // The number of pages recorded so far, after every form-feed page.
+    std::function<void(int pages)> pageStatus;
+};
+
+// Runs one pass on the page printer and its printer (nullptr: none).
+// documentPath is the report's own file, which the pass never writes.
+// Errors pass on; the layout is closed before they do.
+void RenderDocument(cvp::pageprinter::TPagePrinter& pagePrinter, cvp::printing::TSMPrinter* printer,
+                    const DocumentLines& lines, const DocumentMeasure& measure,
+                    const LayoutSettings& settings, const std::string& documentPath,
+                    const LayoutCallbacks& callbacks = {});
+
+// Raised when the text output would overwrite the report itself.
+class ELayoutError : public std::runtime_error {
+public:
+    explicit ELayoutError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace cvp::document
