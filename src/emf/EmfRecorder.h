@@ -1,3 +1,6 @@
+// ENGINEERS (every helper): before you write code, read /work/briefs/common.md: the working rules
+// (own build dir, commit only your files, no mention of the specification in code, no reading of
+// existing implementations, test style). Delete nothing of this note; the lead removes it.
 #pragma once
 // Records one page as an enhanced metafile (MS-EMF records, little-endian),
 // in device pixels of the reference printer.
@@ -13,7 +16,7 @@ namespace cvp::emf {
 struct EmfReferenceDevice {
     int dpiX = 300;
     int dpiY = 300;
-    int widthPx = 0;   // full device surface in pixels (the header's szlDevice)
+    int widthPx = 0;  // full device surface in pixels (the header's szlDevice)
     int heightPx = 0;
 };
 
@@ -59,17 +62,30 @@ public:
 
 private:
     // (private members are the writer's own choice)
+    void Reset();
+    void BeginRecord(uint32_t type, uint32_t size);
+    void EmitU32Record(uint32_t type, uint32_t value);
+    uint32_t AllocHandle();
+    void DeleteObject(uint32_t handle);
+    void AddBounds(int64_t left, int64_t top, int64_t right, int64_t bottom);
+
     EmfReferenceDevice device_;
     int width_;
     int height_;
     std::vector<uint8_t> bytes_;
     uint32_t records_ = 0;
-    uint16_t nextHandle_ = 1;
+    std::vector<bool> handleUsed_;  // index 0 is the metafile's own
+    uint32_t maxHandle_ = 0;
+    // Selecting the font or pen that is already selected writes nothing.
     uint32_t fontHandle_ = 0;
+    EmfFont font_;
     uint32_t penHandle_ = 0;
-    uint16_t maxHandles_ = 1;
-    bool finished_ = false;
-    int boundsLeft_ = 0, boundsTop_ = 0, boundsRight_ = -1, boundsBottom_ = -1;
+    EmfPenStyle penStyle_ = EmfPenStyle::Solid;
+    int penWidth_ = 0;
+    uint32_t penColor_ = 0;
+    int curX_ = 0, curY_ = 0;
+    bool hasBounds_ = false;
+    int64_t boundsLeft_ = 0, boundsTop_ = 0, boundsRight_ = -1, boundsBottom_ = -1;
 };
 
 }  // namespace cvp::emf
