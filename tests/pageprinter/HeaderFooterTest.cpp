@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EmfText.h"
-#include "FakePrinterBackend.h"
+#include "TestPrinters.h"
 #include "pageprinter/TPagePrinter.h"
 
 namespace cvp::pageprinter {

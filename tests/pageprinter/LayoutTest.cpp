@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EmfText.h"
-#include "FakePrinterBackend.h"
+#include "TestPrinters.h"
 #include "pageprinter/TPagePrinter.h"
 #include "pageprinter/TextUtil.h"
 

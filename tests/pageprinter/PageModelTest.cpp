@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "FakePrinterBackend.h"
+#include "TestPrinters.h"
 #include "pageprinter/TPagePrinter.h"
 
 namespace cvp::pageprinter {

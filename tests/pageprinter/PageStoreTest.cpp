@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EmfText.h"
-#include "FakePrinterBackend.h"
+#include "TestPrinters.h"
 #include "pageprinter/TPagePrinter.h"
 #include "pageprinter/TextUtil.h"
 
