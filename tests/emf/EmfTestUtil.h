@@ -99,6 +99,42 @@ inline std::vector<uint8_t> MakeEmf(const std::vector<std::vector<uint8_t>>& rec
     return out;
 }
 
+// An EMR_EXTTEXTOUTW/A record up to its offDx field; the caller appends the
+// string and spacing array.
+inline Rec TextRecord(uint32_t type, uint32_t chars, uint32_t offString, uint32_t options,
+                      uint32_t offDx) {
+    Rec r(type);
+    r.Rect(0, 0, 10, 10).U32(GM_COMPATIBLE).F32(1).F32(1);
+    r.I32(5).I32(6).U32(chars).U32(offString).U32(options);
+    if (!(options & ETO_NO_RECT))
+        r.Rect(0, 0, -1, -1);
+    r.U32(offDx);
+    return r;
+}
+
+// A 2 x 2, 8-bit DIB with a full colour table.
+inline std::vector<uint8_t> Dib8(int32_t width, int32_t height, uint32_t tableEntries,
+                                 uint32_t clrUsed = 0) {
+    Rec info(40);  // the "type" slot holds biSize (40), the "size" slot biWidth
+    info.ForceSize(uint32_t(width));
+    info.I32(height).U16(1).U16(8).U32(BI_RGB).U32(0).I32(0).I32(0).U32(clrUsed).U32(0);
+    for (uint32_t i = 0; i < tableEntries; ++i)
+        info.U8(uint8_t(i)).U8(0).U8(0).U8(0);
+    return info.Bytes();
+}
+
+inline std::vector<uint8_t> StretchDIBits(const std::vector<uint8_t>& bmi, uint32_t bitsSize,
+                                          uint32_t cbBitsField) {
+    Rec r(EMR_STRETCHDIBITS);
+    r.Rect(0, 0, 1, 1).I32(0).I32(0).I32(0).I32(0).I32(2).I32(2);
+    r.U32(80).U32(uint32_t(bmi.size())).U32(uint32_t(80 + bmi.size())).U32(cbBitsField);
+    r.U32(DIB_RGB_COLORS).U32(0x00CC0020).I32(2).I32(2);
+    for (uint8_t b : bmi)
+        r.U8(b);
+    r.Zeros(bitsSize);
+    return r.Bytes();
+}
+
 inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
