@@ -24,14 +24,17 @@
 //    Warnings(), as are signs of damage that do not break the framing (an
 //    unknown record type, a fixed-size record of the wrong size).
 //
-// 2. Typed accessors (Parse...). Each takes one EmfRecord, checks that its
-//    type is one the accessor handles, checks the record's layout, and returns
-//    either the decoded parameters or an EmfError. A converter calls the
+// 2. Typed accessors (Parse..., declared in EmfRecords.h, which this header
+//    includes). Each takes one EmfRecord, checks that its type is one the
+//    accessor handles, checks the record's layout, and returns either the
+//    decoded parameters or an EmfError. A converter calls the
 //    accessor for the record type it handles and skips the record (or stops)
 //    on an error. Accessors read only the record's own bytes, so a record
 //    yielded by EmfReader can be parsed without further checks. Arrays come
 //    back as vectors of decoded values; bitmaps and strings as spans into the
-//    record (valid as long as the buffer is).
+//    record (valid as long as the buffer is). Bitmaps come as an EmfDibRef
+//    (header and pixel bytes, checked to lie in the record); ParseDib checks
+//    their inside (colour table, rows x stride against the pixel bytes).
 //
 // Typical use:
 //
