@@ -271,6 +271,16 @@ void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
     Invalidate();
 }
 
+// Out of line: inlined into callers with a literal, GCC 12 warns about a
+// memcpy overlap that cannot happen.
+void TPagePrinter::SetHeader(std::u32string_view value) {
+    header_ = value;
+}
+
+void TPagePrinter::SetFooter(std::u32string_view value) {
+    footer_ = value;
+}
+
 std::string TPagePrinter::Title() const {
     return printer_ != nullptr ? printer_->JobTitle : "<Unknown>";
 }

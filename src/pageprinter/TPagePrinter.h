@@ -114,9 +114,9 @@ public:
 
     // --- header, footer, tables -------------------------------------------
     const std::u32string& Header() const { return header_; }
-    void SetHeader(std::u32string_view value) { header_ = value; }
+    void SetHeader(std::u32string_view value);
     const std::u32string& Footer() const { return footer_; }
-    void SetFooter(std::u32string_view value) { footer_ = value; }
+    void SetFooter(std::u32string_view value);
     const std::u32string& HeaderFormat() const { return headerFormat_; }
     void SetHeaderFormat(std::u32string_view format);
     const std::u32string& FooterFormat() const { return footerFormat_; }
