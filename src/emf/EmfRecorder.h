@@ -1,4 +1,3 @@
-// ENGINEERS (every helper): before you write code, read /work/briefs/common.md: the working rules (own build dir, commit only your files, no mention of the specification in code, no reading of existing implementations, test style). Delete nothing of this note; the lead removes it.
 #pragma once
 // Records one page as an enhanced metafile (MS-EMF records, little-endian),
 // in device pixels of the reference printer.
