@@ -55,6 +55,16 @@ enum TPDFLineCap { lcButtEnd = 0, lcRound = 1, lcProjectingSquare = 2 };
 
 enum TPDFLineJoin { ljMiter = 0, ljRound = 1, ljBevel = 2 };
 
+// The device whose pixels per inch turn metafile pixels into drawing units,
+// and whose size bounds the metafiles converted at full size.
+struct TPDFReferenceDevice {
+    int PixelsPerInchX = 96;
+    int PixelsPerInchY = 96;
+    int WidthPx = 1920;
+    int HeightPx = 1080;
+    bool IsScreen = true;
+};
+
 // How page recordings are turned into page content.
 struct TPDFEMFParseOptions {
     bool CanvasOver = false;
@@ -63,6 +73,7 @@ struct TPDFEMFParseOptions {
     TPDFLineCap LineCap = lcProjectingSquare;
     TPDFLineJoin LineJoin = ljBevel;
     bool UseFrame = false;
+    TPDFReferenceDevice ReferenceDevice;
 };
 
 }  // namespace cvp::pdf

@@ -52,6 +52,7 @@ void TPDFCanvas::GSave() {
     EndText();
     Op("q");
     ++saveLevel_;
+    savedStates_.push_back({dash_, charSpacing_, wordSpacing_, hScaling_});
 }
 
 void TPDFCanvas::GRestore() {
@@ -60,6 +61,14 @@ void TPDFCanvas::GRestore() {
         return;
     Op("Q");
     --saveLevel_;
+    if (!savedStates_.empty()) {
+        const TSavedState& s = savedStates_.back();
+        dash_ = s.Dash;
+        charSpacing_ = s.CharSpacing;
+        wordSpacing_ = s.WordSpacing;
+        hScaling_ = s.HScaling;
+        savedStates_.pop_back();
+    }
     // The restore dropped the font that was selected inside the level.
     if (saveLevel_ < fontSaveLevel_)
         FontMustBeSet = true;
@@ -127,6 +136,12 @@ void TPDFCanvas::Clip() {
     EndText();
     if (pathHasContent_)
         Op("W");
+}
+
+void TPDFCanvas::EoClip() {
+    EndText();
+    if (pathHasContent_)
+        Op("W*");
 }
 
 void TPDFCanvas::Stroke() {
@@ -295,20 +310,26 @@ void TPDFCanvas::MoveTextPosition(double dx) {
 }
 
 void TPDFCanvas::DrawImage(TPDFImage& image, double x, double y, double width, double height) {
+    DrawImage(image, width, 0.0, 0.0, height, x, y);
+}
+
+void TPDFCanvas::DrawImage(TPDFImage& image, double a, double b, double c, double d, double e,
+                           double f) {
+    inProgress_ = true;
     EndText();
     auto it = std::find(images_.begin(), images_.end(), &image);
     size_t index = static_cast<size_t>(it - images_.begin());
     if (it == images_.end())
         images_.push_back(&image);
-    std::string& b = Buf();
-    b += "q ";
-    for (double v : {width, 0.0, 0.0, height, x, y}) {
-        AppendNumber(b, v);
-        b += ' ';
+    std::string& s = Buf();
+    s += "q ";
+    for (double v : {a, b, c, d, e, f}) {
+        AppendNumber5(s, v);
+        s += ' ';
     }
-    b += "cm /Img";
-    AppendInt(b, static_cast<int64_t>(index));
-    b += " Do Q\r\n";
+    s += "cm /Img";
+    AppendInt(s, static_cast<int64_t>(index));
+    s += " Do Q\r\n";
     (image.Gray() ? grayImagesUsed_ : colorImagesUsed_) = true;
 }
 
@@ -360,6 +381,7 @@ std::string TPDFCanvas::TakeStreamData(bool compress) {
     ReleaseContent();
     inText_ = false;
     saveLevel_ = 0;
+    savedStates_.clear();
     return data;
 }
 

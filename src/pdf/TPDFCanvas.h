@@ -76,8 +76,9 @@ public:
     void Rectangle(double x, double y, double width, double height);
     void ClosePath();
     void NewPath();
-    // "W" when the current path has content.
+    // "W" (or "W*") when the current path has content.
     void Clip();
+    void EoClip();
     bool PathHasContent() const { return pathHasContent_; }
 
     // Painting.
@@ -125,6 +126,8 @@ public:
 
     // Draws an image into the rectangle with lower-left corner (x, y).
     void DrawImage(TPDFImage& image, double x, double y, double width, double height);
+    // Draws an image through the matrix that maps its unit square to points.
+    void DrawImage(TPDFImage& image, double a, double b, double c, double d, double e, double f);
 
     // The font request of the drawing and the font last written with "Tf".
     TPDFFontRequest FontRequest;
@@ -191,6 +194,13 @@ private:
     std::string parkedData_;
 
     int saveLevel_ = 0;
+    // What a "Q" brings back: the state parts tracked here as they were at
+    // each "q".
+    struct TSavedState {
+        std::string Dash;
+        double CharSpacing, WordSpacing, HScaling;
+    };
+    std::vector<TSavedState> savedStates_;
     bool inText_ = false;
     bool pathHasContent_ = false;
     bool textOriginValid_ = false;

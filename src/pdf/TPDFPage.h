@@ -2,8 +2,14 @@
 // One PDF page: its size and orientation, its content and the form XObjects
 // drawn on it.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
+
+#include "emf/EmfTypes.h"
 
 #include "pdf/TPDFCanvas.h"
 #include "pdf/TPDFForm.h"
@@ -11,6 +17,13 @@
 namespace cvp::pdf {
 
 class TPDFPages;
+
+// What converting a metafile onto a page came to.
+struct TPDFPlayReport {
+    bool Drawn = false;                 // false: the drawing had no size
+    std::optional<std::string> Damage;  // why conversion stopped early, if it did
+    int FailedRecords = 0;              // records skipped because they were broken
+};
 
 constexpr int kA4Width = 595;
 constexpr int kA4Height = 842;
@@ -41,6 +54,18 @@ public:
     void DrawForm(int index);
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TPDFForm& Form(int index) { return *forms_.at(static_cast<size_t>(index)); }
+
+    // Draws a metafile through a form of its own: one device pixel of it
+    // becomes scaleX x 72 / (reference pixels per inch) points across, and
+    // its origin lands (left, top) drawing coordinates from the page's
+    // top-left corner. Raises EPDFError when the metafile's header is
+    // unreadable; broken records are skipped.
+    TPDFPlayReport PlayMetafile(std::span<const uint8_t> emf, double scaleX, double scaleY,
+                                double left, double top);
+    // The same for the device pixels of area only (inclusive), whose
+    // top-left pixel takes the place of the origin.
+    TPDFPlayReport PlayMetafileArea(std::span<const uint8_t> emf, const emf::RectL& area,
+                                    double scaleX, double scaleY, double left, double top);
 
     // The page's own drawing surface for recordings drawn onto it.
     void CreateDrawingCanvas();
