@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "emf/EmfRecordTypes.h"
+#include "helpers/RunProgram.h"
+#include "pdf/EmfBuild.h"
+
+using cvp::pdf::test::EmfBuild;
+using cvp::test::RunProgram;
+using cvp::test::TempFolder;
+using namespace cvp::emf;
+
+namespace {
+
+bool HaveTool(const std::string& name) {
+    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
+}
+
+std::string Bytes(const std::vector<uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
+
+int Lines(const std::string& text) {
+    int n = 0;
+    for (char c : text)
+        n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+TEST(Emf2PdfCommand, ConvertsOneMetafileToAPageThatFitsTheDrawing) {
+    TempFolder tmp;
+    // 400 x 200 pixels of 0.1 mm: a page of 40 x 20 mm.
+    EmfBuild b(399, 199);
+    b.R(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0}).R(EMR_SELECTOBJECT, {1});
+    b.R(EMR_ELLIPSE, {0, 0, 399, 199});
+    std::string in = tmp.Write("drawing.emf", Bytes(b.Bytes()));
+    auto run = RunProgram({CVP_EXE_PATH, "--emf2pdf", in, tmp.File("drawing.pdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (!HaveTool("pdfinfo") || !HaveTool("qpdf"))
+        GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+    auto info = RunProgram({"pdfinfo", tmp.File("drawing.pdf")});
+    EXPECT_NE(info.out.find("Pages:           1"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       113 x 57 pts"), std::string::npos) << info.out;
+    auto check = RunProgram({"qpdf", "--check", tmp.File("drawing.pdf")});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+}
+
+TEST(Emf2PdfCommand, ErrorsAreOneLineAndLeaveNoFile) {
+    TempFolder tmp;
+    std::string good = tmp.Write("good.emf", Bytes(EmfBuild().R(EMR_LINETO, {9, 9}).Bytes()));
+    std::string junk = tmp.Write("junk.emf", std::string(300, 'x'));
+    struct Case {
+        const char* name;
+        std::string in, out, reason;
+    } cases[] = {
+        {"not a metafile", junk, tmp.File("junk.pdf"), "Not a readable enhanced metafile"},
+        {"missing input", tmp.File("absent.emf"), tmp.File("absent.pdf"), "No such file"},
+        {"output folder missing", good, tmp.File("no/such/folder/out.pdf"), ""},
+    };
+    for (const Case& c : cases) {
+        auto run = RunProgram({CVP_EXE_PATH, "--emf2pdf", c.in, c.out});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(Lines(run.err), 1) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("cvpreview: " + c.in + ": ", 0), 0u) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(c.out)) << c.name;
+    }
+    // Nothing but the inputs is left in the folder: no temporary files.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.Path()))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 2);
+}
+
+TEST(Emf2PdfCommand, DamagedMetafileIsDrawnUpToTheDamageWithAWarning) {
+    TempFolder tmp;
+    std::vector<uint8_t> bytes = EmfBuild().R(EMR_RECTANGLE, {1, 1, 50, 50}).Bytes();
+    bytes.resize(bytes.size() - 12);  // EMR_EOF runs past the end now
+    std::string in = tmp.Write("cut.emf", Bytes(bytes));
+    auto run = RunProgram({CVP_EXE_PATH, "--emf2pdf", in, tmp.File("cut.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: drawn up to the damage"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(tmp.File("cut.pdf")));
+    auto quiet = RunProgram({CVP_EXE_PATH, "--quiet", "--emf2pdf", in, tmp.File("cut2.pdf")});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+}
