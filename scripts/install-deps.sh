@@ -13,7 +13,7 @@ PACKAGES=(
   # tests and their judges
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   cups-daemon cups-client cups-filters
-  qpdf poppler-utils opentype-sanitizer emf2svg printemf
+  qpdf poppler-utils opentype-sanitizer emf2svg printemf librsvg2-bin
 )
 
 missing=()
