@@ -1,15 +1,32 @@
 #include "shell/RunViewer.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStringList>
 
-namespace cvp::shell {
+#include "document/DocumentReader.h"
+#include "document/TextDecoding.h"
 
+namespace cvp::shell {
+namespace {
+
+QString DocumentText(const cvp::document::DocumentLines& lines) {
+    QString text;
+    std::u32string decoded;
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        cvp::document::DecodeLineInto(lines.Line(i), lines.Encoding(), decoded);
+        text += QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+// Until the page preview arrives the window shows the report's lines as read.
 int RunViewer(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvane Preview");
@@ -22,9 +39,11 @@ int RunViewer(int argc, char** argv) {
         path = QFileDialog::getOpenFileName(nullptr, "Open");
     if (path.isEmpty())
         return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(nullptr, "Corvane Preview", file.errorString());
+    cvp::document::DocumentLines lines;
+    try {
+        lines = cvp::document::ReadDocumentFile(path.toStdString());
+    } catch (const cvp::document::EDocumentError& e) {
+        QMessageBox::critical(nullptr, "Corvane Preview", path + ": " + e.what());
         return 1;
     }
     QMainWindow window;
@@ -33,7 +52,7 @@ int RunViewer(int argc, char** argv) {
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setFont(QFont("Courier New", 10));
-    view->setPlainText(QString::fromUtf8(file.readAll()));
+    view->setPlainText(DocumentText(lines));
     window.setCentralWidget(view);
     window.resize(900, 700);
     window.show();
