@@ -14,21 +14,13 @@
 #include "helpers/CupsTestServer.h"
 #include "printing/CupsPrinterBackend.h"
 #include "printing/TSMPrinter.h"
+#include "printing/PrinterErrorText.h"
 
 using namespace cvp::printing;
+using cvp::printing::testing::MessageOf;
 using cvp::test::CupsTestServer;
 
 namespace {
-
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ESMPrinter& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // What `lpstat -p -d` reports.
 struct LpstatView {

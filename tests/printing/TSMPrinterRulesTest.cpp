@@ -4,21 +4,13 @@
 
 #include "helpers/FakePrinterBackend.h"
 #include "printing/TSMPrinter.h"
+#include "printing/PrinterErrorText.h"
 
 using namespace cvp::printing;
+using cvp::printing::testing::MessageOf;
 using cvp::test::FakePrinterBackend;
 
 namespace {
-
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ESMPrinter& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 struct Rig {
     FakePrinterBackend* fake;
