@@ -1,13 +1,9 @@
 #include "document/TextDecoding.h"
 
+#include "support/Windows1252.h"
+
 namespace cvp::document {
 namespace {
-
-// 0x80..0x9F; the five holes keep their C1 code points, as the system does.
-constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -67,9 +63,7 @@ void Utf8Validator::Feed(std::string_view bytes) {
 }
 
 char32_t Windows1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kHigh1252[byte - 0x80];
-    return byte;
+    return support::Windows1252ToUnicode(byte);
 }
 
 void DecodeLineInto(std::string_view bytes, TextEncoding encoding, std::u32string& out) {
@@ -131,15 +125,8 @@ std::string EncodeText(std::u32string_view text, TextEncoding encoding) {
         return out;
     }
     for (char32_t c : text) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHigh1252[k] == c)
-                mapped = static_cast<char>(0x80 + k);
-        out.push_back(mapped);
+        int mapped = support::UnicodeToWindows1252(c);
+        out.push_back(mapped < 0 ? '?' : static_cast<char>(mapped));
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "pageprinter/TextUtil.h"
 
+#include "support/Windows1252.h"
+
 #include <algorithm>
 
 namespace cvp::pageprinter {
@@ -101,31 +103,12 @@ std::string U32ToUtf8(std::u32string_view text) {
     return out;
 }
 
-namespace {
-// Code points of Windows-1252 bytes 0x80..0x9F; 0 where the byte is unassigned.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToWindows1252(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-        return static_cast<char>(cp);
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
-}
-}  // namespace
-
 std::string U32ToWindows1252(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char32_t cp : text) {
-        out.push_back(ToWindows1252(cp));
+        int mapped = support::UnicodeToWindows1252(cp);
+        out.push_back(mapped < 0 ? '?' : static_cast<char>(mapped));
     }
     return out;
 }

@@ -33,6 +33,9 @@ public:
     virtual void MarkUsed(std::string_view codes) = 0;
     virtual void MarkUsed(uint32_t code) = 0;
     virtual void MarkAllUsed() = 0;
+    // Two-byte fonts: marks the code point's glyph-table entry used and
+    // returns its glyph index (the first entry's for an unmapped code point).
+    virtual uint16_t SelectGlyph(uint32_t /*codePoint*/) { return 0; }
 
 private:
     std::string resourceName_;

@@ -16,6 +16,10 @@ public:
 
     int Count() const { return static_cast<int>(engine_->Fonts().size()); }
     TPDFFont& Font(int index) { return *engine_->Fonts().at(static_cast<size_t>(index)); }
+    // The font object for a face and style (bold 1, italic 2; other bits are
+    // ignored), single-byte or two-byte; created on first request.
+    TPDFFont& GetFont(const std::string& faceName, int style, bool twoByte);
+
     // Appends a font to the document's list and returns it.
     TPDFFont& Add(std::unique_ptr<TPDFFont> font);
     // "TT" followed by the index the next added font will have.
