@@ -1,0 +1,86 @@
+#pragma once
+// The document history: every previewed document's lines, enciphered line by
+// line, kept in one SQLite file. Every change is committed at once, and every
+// operation works on the file itself, so several running instances share one
+// history without losing each other's entries. The file is removed when its
+// last entry goes.
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/HistoryPassPhrase.h"
+
+namespace cvp::history {
+
+// One entry of the history list: record number as decimal text and the
+// description shown.
+struct THistoryItem {
+    std::string RecNo;
+    std::string Descr;
+};
+
+class THistoryStore {
+public:
+    using Clock = std::function<std::time_t()>;
+
+    // The descriptions carry the local time the clock gives (the system clock
+    // when none is given).
+    explicit THistoryStore(std::string filePath,
+                           std::string passPhrase = DefaultHistoryPassPhrase(), Clock clock = {});
+    ~THistoryStore();
+    THistoryStore(const THistoryStore&) = delete;
+    THistoryStore& operator=(const THistoryStore&) = delete;
+
+    // "<documents folder>/Corvane/PreviewHistory.lmz"; creates the folder
+    // "Corvane" when it is missing.
+    static std::string HistoryPath();
+
+    const std::string& FilePath() const { return path_; }
+
+    // Checks the file. Never throws: a file that cannot be read as a history
+    // is renamed aside (never overwritten) and the history starts empty; then
+    // OpenNotice() holds a one-line text for the user, otherwise it is empty.
+    void OpenHistory();
+    const std::string& OpenNotice() const { return notice_; }
+
+    // All entries, newest first. Empty when there is no file.
+    std::vector<THistoryItem> FillHistoryList() const;
+
+    // Appends the document (its raw lines) with the description
+    // "[yyyy-mm-dd hh:nn:ss] <file name>" cut to 254 bytes. With maxItems
+    // above 0 the oldest entries go until no more than maxItems remain.
+    // Nothing happens when documentPath is empty.
+    void AddToHistory(const std::string& documentPath, const std::vector<std::string>& lines,
+                      int maxItems);
+
+    // The stored lines of an entry, deciphered; std::nullopt when its text
+    // does not decipher. Throws EHistory "History Item Not Found" when there
+    // is no such entry.
+    std::optional<std::vector<std::string>> ReopenHistoryItem(const std::string& recNo);
+
+    // Throws EHistory "History Item Not Found" when there is no such entry.
+    void DeleteHistoryItem(const std::string& recNo);
+    void ClearHistory();
+
+    // Changes are on disk already; this only removes a file left without
+    // entries.
+    void SaveHistory();
+
+private:
+    std::string path_;
+    std::string passPhrase_;
+    Clock clock_;
+    std::string notice_;
+    // Set when a damaged file could not be moved aside: the history then
+    // stays empty for this run rather than touch that file.
+    bool disabled_ = false;
+};
+
+// "[yyyy-mm-dd hh:nn:ss] " + the part of the path after its last "/", cut to
+// 254 bytes (never inside a UTF-8 character when the text is UTF-8).
+std::string HistoryDescription(const std::string& documentPath, std::time_t when);
+
+}  // namespace cvp::history
