@@ -412,7 +412,11 @@ void TPagePrinter::SetShadowColor(TColor value) {
 }
 
 void TPagePrinter::SetShadowOffset(int value) {
+    if (value == shadowOffset_) {
+        return;
+    }
     shadowOffset_ = value;
+    UpdateScrollRanges();
     Invalidate();
 }
 

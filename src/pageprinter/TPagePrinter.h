@@ -68,6 +68,8 @@ public:
     // Resolution used for layout: the printer's, or 300 without one.
     int DpiX() const { return Metrics().dpiX; }
     int DpiY() const { return Metrics().dpiY; }
+    // The paper as the geometry queries see it (the fallback page without a printer).
+    TPaperMetrics PaperMetrics() const { return Metrics(); }
 
     double MarginTop() const { return margins_[kTop]; }
     double MarginBottom() const { return margins_[kBottom]; }
