@@ -70,6 +70,10 @@ public:
     void SaveHistory();
 
 private:
+    std::time_t Now() const;
+    void SetAside();
+    void RemoveFile();
+
     std::string path_;
     std::string passPhrase_;
     Clock clock_;

@@ -1,0 +1,328 @@
+#include "history/THistoryStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "history/EHistory.h"
+#include "history/HistoryFileLock.h"
+#include "history/SqliteDb.h"
+#include "history/TSecStrList.h"
+#include "support/FolderMacros.h"
+
+namespace cvp::history {
+
+namespace {
+
+// How long an operation waits for another instance's operation to finish.
+constexpr int kWaitMs = 10000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS History ("
+    "RECNO INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "DESCR TEXT NOT NULL, "
+    "DATA TEXT NOT NULL)";
+
+using Lock = HistoryFileLock;
+
+bool HasHistoryTable(SqliteDb& db) {
+    auto q = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'History'");
+    return q.Step();
+}
+
+int64_t CountRecords(SqliteDb& db) {
+    if (!HasHistoryTable(db))
+        return 0;
+    auto q = db.Prepare("SELECT count(*) FROM History");
+    q.Step();
+    return q.Int64(0);
+}
+
+// Throws when the database is not one of ours or cannot be read.
+void CheckHistoryFile(SqliteDb& db) {
+    if (!HasHistoryTable(db)) {
+        auto other = db.Prepare(
+            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\'");
+        if (other.Step())
+            throw EHistory("The file holds no history");
+        return;
+    }
+    db.Prepare("SELECT RECNO, DESCR, DATA FROM History LIMIT 0");
+    auto rows = db.Prepare("SELECT RECNO, DESCR FROM History");
+    while (rows.Step()) {
+    }
+}
+
+// The file goes when its last entry goes, and a new one would count from 1
+// again, so a record number that another instance still lists could name a
+// different document. A new file therefore counts on from the clock.
+void SeedRecordNumbers(SqliteDb& db) {
+    if (db.Prepare("SELECT 1 FROM sqlite_sequence WHERE name = 'History'").Step())
+        return;
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    auto seed = db.Prepare(
+        "INSERT INTO sqlite_sequence (name, seq) "
+        "VALUES ('History', max(?1, (SELECT coalesce(max(RECNO), 0) FROM History)))");
+    seed.Bind(1, static_cast<int64_t>(micros));
+    seed.Step();
+}
+
+std::optional<int64_t> ParseRecNo(const std::string& text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+[[noreturn]] void NotFound() {
+    throw EHistory(kHistoryItemNotFound);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Renames without replacing whatever the new name already holds.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (PathExists(to))
+        return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+THistoryStore::THistoryStore(std::string filePath, std::string passPhrase, Clock clock)
+    : path_(std::move(filePath)), passPhrase_(std::move(passPhrase)), clock_(std::move(clock)) {}
+
+THistoryStore::~THistoryStore() = default;
+
+std::time_t THistoryStore::Now() const {
+    return clock_ ? clock_() : std::time(nullptr);
+}
+
+std::string THistoryStore::HistoryPath() {
+    std::string folder = support::ExpandFolderMacros("%*Personal%");
+    if (folder.empty() || folder == "%*Personal%")
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    folder += "Corvane";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder + "/PreviewHistory.lmz";
+}
+
+void THistoryStore::OpenHistory() {
+    notice_.clear();
+    disabled_ = path_.empty();
+    if (disabled_)
+        return;
+    try {
+        Lock lock(path_, Lock::Mode::Exclusive, false, kWaitMs);
+        if (!lock.Exists())
+            return;
+        try {
+            SqliteDb db(path_, kWaitMs);
+            CheckHistoryFile(db);
+            return;
+        } catch (const ESqlite& e) {
+            // Another program holding the file is no sign of damage.
+            if (e.Code() == SQLITE_BUSY || e.Code() == SQLITE_LOCKED || e.Code() == SQLITE_NOMEM)
+                return;
+        } catch (const EHistory&) {
+        }
+        SetAside();
+    } catch (const EFileUnopenable&) {
+        SetAside();
+    } catch (const std::exception&) {
+        // Busy or out of resources: nothing is decided about the file now.
+    }
+}
+
+void THistoryStore::SetAside() {
+    std::tm local{};
+    const std::time_t now = Now();
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path_ + ".damaged-" + stamp;
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!RenameNoReplace(path_, aside)) {
+            if (errno == EEXIST || PathExists(aside))
+                continue;
+            break;
+        }
+        // A journal left beside the file belongs to it, not to the next history.
+        for (const char* suffix : {"-journal", "-wal"})
+            if (PathExists(path_ + suffix))
+                RenameNoReplace(path_ + suffix, aside + suffix);
+        notice_ = "The history file could not be read; it was kept as \"" + FileNameOf(aside) +
+                  "\" and a new history was started.";
+        return;
+    }
+    disabled_ = true;
+    notice_ =
+        "The history file could not be read and was left as it is; no history is kept "
+        "in this session.";
+}
+
+std::vector<THistoryItem> THistoryStore::FillHistoryList() const {
+    std::vector<THistoryItem> items;
+    if (disabled_)
+        return items;
+    Lock lock(path_, Lock::Mode::Shared, false, kWaitMs);
+    if (!lock.Exists())
+        return items;
+    SqliteDb db(path_, kWaitMs);
+    if (!HasHistoryTable(db))
+        return items;
+    auto rows = db.Prepare("SELECT RECNO, DESCR FROM History ORDER BY RECNO DESC");
+    while (rows.Step())
+        items.push_back({std::to_string(rows.Int64(0)), rows.Text(1)});
+    return items;
+}
+
+void THistoryStore::AddToHistory(const std::string& documentPath,
+                                 const std::vector<std::string>& lines, int maxItems) {
+    if (documentPath.empty() || disabled_)
+        return;
+    TSecStrList list(passPhrase_);
+    list.AddStrings(lines);
+    list.EncryptAll();
+    const std::string data = list.Text();
+    const std::string descr = HistoryDescription(documentPath, Now());
+
+    Lock lock(path_, Lock::Mode::Exclusive, true, kWaitMs);
+    SqliteDb db(path_, kWaitMs);
+    // Closing the connection without COMMIT rolls the transaction back.
+    db.Exec("BEGIN IMMEDIATE");
+    db.Exec(kCreateTable);
+    SeedRecordNumbers(db);
+    auto insert = db.Prepare("INSERT INTO History (DESCR, DATA) VALUES (?1, ?2)");
+    insert.Bind(1, descr);
+    insert.Bind(2, data);
+    insert.Step();
+    if (maxItems > 0) {
+        auto trim = db.Prepare(
+            "DELETE FROM History WHERE RECNO NOT IN "
+            "(SELECT RECNO FROM History ORDER BY RECNO DESC LIMIT ?1)");
+        trim.Bind(1, static_cast<int64_t>(maxItems));
+        trim.Step();
+    }
+    db.Exec("COMMIT");
+}
+
+std::optional<std::vector<std::string>> THistoryStore::ReopenHistoryItem(const std::string& recNo) {
+    const auto number = ParseRecNo(recNo);
+    if (disabled_ || !number)
+        NotFound();
+    std::string data;
+    {
+        Lock lock(path_, Lock::Mode::Shared, false, kWaitMs);
+        if (!lock.Exists())
+            NotFound();
+        SqliteDb db(path_, kWaitMs);
+        if (!HasHistoryTable(db))
+            NotFound();
+        auto row = db.Prepare("SELECT DATA FROM History WHERE RECNO = ?1");
+        row.Bind(1, *number);
+        if (!row.Step())
+            NotFound();
+        data = row.Text(0);
+    }
+    TSecStrList list(passPhrase_);
+    list.SetText(data);
+    try {
+        list.DecryptAll();
+    } catch (const EBase64Error&) {
+        return std::nullopt;
+    }
+    return std::move(list.Lines());
+}
+
+void THistoryStore::DeleteHistoryItem(const std::string& recNo) {
+    const auto number = ParseRecNo(recNo);
+    if (disabled_ || !number)
+        NotFound();
+    Lock lock(path_, Lock::Mode::Exclusive, false, kWaitMs);
+    if (!lock.Exists())
+        NotFound();
+    int64_t left = 0;
+    {
+        SqliteDb db(path_, kWaitMs);
+        db.Exec("BEGIN IMMEDIATE");
+        if (!HasHistoryTable(db))
+            NotFound();
+        auto del = db.Prepare("DELETE FROM History WHERE RECNO = ?1");
+        del.Bind(1, *number);
+        del.Step();
+        if (sqlite3_changes(db.Handle()) == 0)
+            NotFound();
+        left = CountRecords(db);
+        db.Exec("COMMIT");
+    }
+    if (left == 0)
+        RemoveFile();
+}
+
+void THistoryStore::ClearHistory() {
+    if (disabled_)
+        return;
+    Lock lock(path_, Lock::Mode::Exclusive, false, kWaitMs);
+    if (!lock.Exists())
+        return;
+    {
+        SqliteDb db(path_, kWaitMs);
+        db.Exec("BEGIN IMMEDIATE");
+        if (HasHistoryTable(db))
+            db.Exec("DELETE FROM History");
+        db.Exec("COMMIT");
+    }
+    RemoveFile();
+}
+
+void THistoryStore::SaveHistory() {
+    if (disabled_)
+        return;
+    Lock lock(path_, Lock::Mode::Exclusive, false, kWaitMs);
+    if (!lock.Exists())
+        return;
+    int64_t count = 0;
+    {
+        SqliteDb db(path_, kWaitMs);
+        count = CountRecords(db);
+    }
+    if (count == 0)
+        RemoveFile();
+}
+
+void THistoryStore::RemoveFile() {
+    // Called with the lock held and the database closed.
+    if (unlink(path_.c_str()) != 0 && errno != ENOENT)
+        throw EHistory("History file: cannot remove the empty history file");
+}
+
+}  // namespace cvp::history
