@@ -38,40 +38,50 @@ LineCipher::LineCipher(std::string_view passPhrase) {
         CipherFailed();
     // A 160-bit key is zero-extended to the next AES key size, 192 bits.
 
-    CtxPtr ctx = NewContext();
+    CtxPtr ecb = NewContext();
     std::array<uint8_t, 16> ones;
     ones.fill(0xFF);
     int outLength = 0;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_192_ecb(), nullptr, key_.data(), nullptr) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), iv_.data(), &outLength, ones.data(),
+    if (EVP_EncryptInit_ex(ecb.get(), EVP_aes_192_ecb(), nullptr, key_.data(), nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ecb.get(), 0) != 1 ||
+        EVP_EncryptUpdate(ecb.get(), iv_.data(), &outLength, ones.data(),
                           static_cast<int>(ones.size())) != 1 ||
         outLength != 16)
         CipherFailed();
+
+    CtxPtr encrypt = NewContext();
+    CtxPtr decrypt = NewContext();
+    if (EVP_CipherInit_ex(encrypt.get(), EVP_aes_192_cfb8(), nullptr, key_.data(), iv_.data(), 1) !=
+            1 ||
+        EVP_CipherInit_ex(decrypt.get(), EVP_aes_192_cfb8(), nullptr, key_.data(), iv_.data(), 0) !=
+            1)
+        CipherFailed();
+    encrypt_ = encrypt.release();
+    decrypt_ = decrypt.release();
 }
 
 LineCipher::~LineCipher() {
+    // Freeing a context wipes its key schedule.
+    EVP_CIPHER_CTX_free(encrypt_);
+    EVP_CIPHER_CTX_free(decrypt_);
     OPENSSL_cleanse(key_.data(), key_.size());
     OPENSSL_cleanse(iv_.data(), iv_.size());
 }
 
 std::string LineCipher::Encrypt(std::string_view plain) const {
-    return Run(plain, true);
+    return Run(encrypt_, plain);
 }
 
 std::string LineCipher::Decrypt(std::string_view cipher) const {
-    return Run(cipher, false);
+    return Run(decrypt_, cipher);
 }
 
-std::string LineCipher::Run(std::string_view in, bool encrypt) const {
+std::string LineCipher::Run(EVP_CIPHER_CTX* ctx, std::string_view in) const {
     std::string out(in.size(), '\0');
     if (in.empty())
         return out;
-    // A fresh context per line: every line starts from the same register, and
-    // freeing the context wipes its key schedule.
-    CtxPtr ctx = NewContext();
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_192_cfb8(), nullptr, key_.data(), iv_.data(),
-                          encrypt ? 1 : 0) != 1)
+    // Every line starts from the same register.
+    if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv_.data(), -1) != 1)
         CipherFailed();
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     const auto* src = reinterpret_cast<const unsigned char*>(in.data());
@@ -79,8 +89,8 @@ std::string LineCipher::Run(std::string_view in, bool encrypt) const {
     while (done < in.size()) {
         const size_t chunk = std::min<size_t>(in.size() - done, 1u << 30);
         int outLength = 0;
-        if (EVP_CipherUpdate(ctx.get(), dst + done, &outLength, src + done,
-                             static_cast<int>(chunk)) != 1 ||
+        if (EVP_CipherUpdate(ctx, dst + done, &outLength, src + done, static_cast<int>(chunk)) !=
+                1 ||
             static_cast<size_t>(outLength) != chunk)
             CipherFailed();
         done += chunk;

@@ -5,6 +5,8 @@
 // Every call starts again from that register; no padding, so the output has
 // as many bytes as the input.
 
+#include <openssl/types.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,10 +28,14 @@ public:
     const std::array<uint8_t, 16>& StartRegister() const { return iv_; }
 
 private:
-    std::string Run(std::string_view in, bool encrypt) const;
+    std::string Run(EVP_CIPHER_CTX* ctx, std::string_view in) const;
 
     std::array<uint8_t, 24> key_{};
     std::array<uint8_t, 16> iv_{};
+    // Keyed once; every line only resets the register. Setting up the cipher
+    // anew per line costs more than enciphering a typical line.
+    EVP_CIPHER_CTX* encrypt_ = nullptr;
+    EVP_CIPHER_CTX* decrypt_ = nullptr;
 };
 
 }  // namespace cvp::history
