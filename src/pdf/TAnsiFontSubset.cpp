@@ -288,6 +288,8 @@ std::vector<uint8_t> TAnsiFontSubset::Build(const std::vector<uint8_t>& usedCode
     }
 
     std::vector<ttf::Table> tables;
+    // Strict readers (font sanitizers in browsers and viewers) refuse a
+    // program without OS/2.
     if (!os2.empty())
         tables.push_back({MakeTag('O', 'S', '/', '2'), os2});
     tables.push_back({MakeTag('c', 'm', 'a', 'p'), CmapTable(byteMap, unicodeMap)});

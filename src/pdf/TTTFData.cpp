@@ -78,6 +78,8 @@ std::vector<uint8_t> TTTFData::BuildSubset(const std::vector<uint16_t>& glyphs) 
     ttf::SetU16(head, 50, 1);
 
     std::vector<ttf::Table> tables;
+    // Strict readers (font sanitizers in browsers and viewers) refuse a
+    // program without OS/2.
     if (!os2.empty())
         tables.push_back({MakeTag('O', 'S', '/', '2'), os2});
     tables.push_back({MakeTag('c', 'm', 'a', 'p'), cmap});

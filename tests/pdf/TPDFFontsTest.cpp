@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "PdfTestSupport.h"
+#include "pdf/EPDFError.h"
+#include "pdf/TAnsiFontSubset.h"
 #include "pdf/TPDFCompressionStream.h"
 #include "pdf/TPDFDocument.h"
 #include "pdf/TPDFPage.h"
@@ -49,9 +51,9 @@ struct Line {
 
 // Shows each line as the text converter does: runs of one character class,
 // single-byte codes in the single-byte font, glyph indexes in the two-byte one.
-void ShowLine(TPDFDocument& doc, TPDFCanvas& canvas, const Line& line, double y) {
+void ShowLine(TPDFDocument& doc, TPDFCanvas& canvas, const Line& line, double y, double size = 14) {
     const std::u32string text = Utf32(line.text);
-    canvas.SetTextMatrix(0, 14, 40, y);
+    canvas.SetTextMatrix(0, size, 40, y);
     size_t i = 0;
     while (i < text.size()) {
         const bool single = support::IsSingleByteChar(text[i]);
@@ -169,6 +171,314 @@ TEST(TPDFFonts, MixedScriptsAreEmbeddedSubsetsAndGiveTheirTextBack) {
     EXPECT_EQ(types["DejaVu Sans"], "CID TrueType;TrueType;");
     EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 4);
     EXPECT_EQ(PdfText(pdf), "Hello, World\nBold ÄÖÜ\nΕλληνικά Кириллица ─┼─ mixed ÿ\n");
+}
+
+// Sfnt tables of a font program by tag.
+std::map<std::string, std::string> ProgramTables(const std::string& program) {
+    auto u16 = [&](size_t at) {
+        return (static_cast<uint8_t>(program.at(at)) << 8) |
+               static_cast<uint8_t>(program.at(at + 1));
+    };
+    auto u32 = [&](size_t at) { return (uint32_t(u16(at)) << 16) | uint32_t(u16(at + 2)); };
+    std::map<std::string, std::string> tables;
+    for (int i = 0; i < u16(4); ++i) {
+        const size_t entry = 12 + 16 * size_t(i);
+        tables[program.substr(entry, 4)] = program.substr(u32(entry + 8), u32(entry + 12));
+    }
+    return tables;
+}
+
+// The inflated program that the descriptor of a font dictionary names.
+std::string EmbeddedProgram(const test::ParsedPdf& parsed, int fontObject) {
+    std::smatch m;
+    std::string font = parsed.Object(fontObject);
+    if (std::regex_search(font, m, std::regex(R"(/DescendantFonts \[(\d+) 0 R)")))
+        font = parsed.Object(std::stoi(m[1]));
+    if (!std::regex_search(font, m, std::regex(R"(/FontDescriptor (\d+) 0 R)")))
+        return {};
+    const std::string descriptor = parsed.Object(std::stoi(m[1]));
+    if (!std::regex_search(descriptor, m, std::regex(R"(/FontFile2 (\d+) 0 R)")))
+        return {};
+    return FlateDecompress(parsed.StreamData(std::stoi(m[1])));
+}
+
+// Dark pixels of page 1 rendered in grey at 72 dpi.
+int DarkPixels(const std::string& pdf, const TempDir& dir) {
+    const std::string base = dir.File("page");
+    RunCommand("pdftoppm -gray -r 72 -singlefile " + ShellQuote(pdf) + " " + ShellQuote(base));
+    const std::string pgm = test::ReadFile(base + ".pgm");
+    std::istringstream header(pgm);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    header >> magic >> width >> height >> maxValue;
+    const size_t start = pgm.size() - size_t(width) * size_t(height);
+    int dark = 0;
+    for (size_t i = start; i < pgm.size(); ++i)
+        dark += static_cast<uint8_t>(pgm[i]) < 128 ? 1 : 0;
+    return dark;
+}
+
+// Faces are found by name or alias among the TrueType faces; anything else,
+// and a face whose outlines are not TrueType, becomes Arial's substitute.
+// Fonts are shared by face, style and kind, named TT and their index.
+TEST(TPDFFonts, GetFontResolvesFacesStylesAndSharesFonts) {
+    TPDFDocument doc;
+    TPDFFonts& fonts = doc.Fonts();
+    auto family = [](TPDFFont& f) {
+        auto* single = dynamic_cast<TPDFTrueTypeFont*>(&f);
+        return single ? single->FaceName() : dynamic_cast<TPDFTrueTypeUnicodeFont&>(f).FaceName();
+    };
+    auto style = [](TPDFFont& f) {
+        auto* single = dynamic_cast<TPDFTrueTypeFont*>(&f);
+        return single ? single->Style() : dynamic_cast<TPDFTrueTypeUnicodeFont&>(f).Style();
+    };
+
+    TPDFFont& arial = fonts.GetFont("Arial", 0, false);
+    EXPECT_EQ(arial.ResourceName(), "TT0");
+    EXPECT_EQ(family(arial), "Liberation Sans");
+    EXPECT_FALSE(arial.IsTwoByte());
+    TPDFFont& bold = fonts.GetFont("arial", 1 | 4 | 8, false);  // underline, strike-out dropped
+    EXPECT_EQ(bold.ResourceName(), "TT1");
+    EXPECT_EQ(style(bold), 1);
+    TPDFFont& wide = fonts.GetFont("Arial", 0, true);
+    EXPECT_EQ(wide.ResourceName(), "TT2");
+    EXPECT_TRUE(wide.IsTwoByte());
+
+    struct Case {
+        const char* face;
+        int style;
+        TPDFFont* same;
+    } const shared[] = {
+        {"ARIAL", 0, &arial},
+        {"Liberation Sans", 0, &arial},
+        {"No Such Face Anywhere", 0, &arial},
+        {"Nimbus Mono PS", 0, &arial},  // CFF outlines only
+        {"No Such Face Anywhere", 1, &bold},
+    };
+    for (const Case& c : shared)
+        EXPECT_EQ(&fonts.GetFont(c.face, c.style, false), c.same) << c.face;
+    EXPECT_EQ(fonts.Count(), 3);
+
+    TPDFFont& mono = fonts.GetFont("Courier New", 2, false);
+    EXPECT_EQ(family(mono), "Liberation Mono");
+    EXPECT_EQ(style(mono), 2);
+    // A face with one style serves every style under its own.
+    TPDFFont& math = fonts.GetFont("DejaVu Math TeX Gyre", 3, false);
+    EXPECT_EQ(style(math), 0);
+    EXPECT_EQ(&fonts.GetFont("DejaVu Math TeX Gyre", 0, false), &math);
+    EXPECT_EQ(math.ResourceName(), "TT4");
+}
+
+// TT0 writes the shown codes' range with zero widths between and a line break
+// after each multiple of 16; bold is a font of its own; fonts never selected
+// for text are not written.
+TEST(TPDFFonts, SingleByteDictionaryWidthsAndUnusedFonts) {
+    REQUIRE_FONT_JUDGES();
+    TempDir dir;
+    const std::string pdf = dir.File("widths.pdf");
+    {
+        TPDFDocument doc;
+        doc.SetFileName(pdf);
+        doc.BeginDoc();
+        ShowLine(doc, doc.Page(0), {"Arial", 0, "QA"}, 700);
+        ShowLine(doc, doc.Page(0), {"Arial", 1, "B"}, 680);
+        doc.Fonts().GetFont("DejaVu Serif", 0, false);
+        doc.Fonts().GetFont("DejaVu Serif", 0, true);
+        doc.EndDoc();
+    }
+    EXPECT_EQ(test::QpdfProblems(pdf), "");
+    const test::ParsedPdf parsed = test::ParsePdf(pdf);
+    const std::string page = parsed.Object(2);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page, m, std::regex(R"(/TT0 (\d+) 0 R)"))) << page;
+    const std::string tt0 = parsed.Object(std::stoi(m[1]));
+    EXPECT_TRUE(std::regex_search(tt0, std::regex(R"(/BaseFont /[A-Y]{6}\+Liberation#20Sans\r\n)")))
+        << tt0;
+    EXPECT_NE(tt0.find("/FirstChar 65\r\n/LastChar 81\r\n/Encoding /WinAnsiEncoding\r\n"),
+              std::string::npos);
+    EXPECT_NE(tt0.find("/Widths [667 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \r\n778 ]"), std::string::npos)
+        << tt0;
+    ASSERT_TRUE(std::regex_search(page, m, std::regex(R"(/TT1 (\d+) 0 R)"))) << page;
+    const std::string tt1 = parsed.Object(std::stoi(m[1]));
+    EXPECT_TRUE(
+        std::regex_search(tt1, std::regex(R"(/BaseFont /[A-Y]{6}\+Liberation#20Sans#20Bold\r\n)")))
+        << tt1;
+    EXPECT_NE(tt1.find("/FirstChar 66\r\n/LastChar 66\r\n"), std::string::npos);
+    EXPECT_EQ(parsed.bytes.find("DejaVu"), std::string::npos);
+    EXPECT_EQ(PdfFonts(pdf).size(), 2u);
+    EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 2);
+
+    // One shown code: the program also carries the quotation mark, so it has
+    // glyphs 0 to 2, "B" and '"', and its byte map finds both.
+    const std::string program = EmbeddedProgram(parsed, std::stoi(m[1]));
+    const auto tables = ProgramTables(program);
+    ASSERT_TRUE(tables.count("maxp") && tables.count("cmap"));
+    const std::string& maxp = tables.at("maxp");
+    EXPECT_EQ((static_cast<uint8_t>(maxp[4]) << 8) | static_cast<uint8_t>(maxp[5]), 5);
+    const std::string& cmap = tables.at("cmap");
+    ASSERT_GE(cmap.size(), 20u + 262u);
+    const std::string byteMap = cmap.substr(20 + 6, 256);
+    EXPECT_EQ(byteMap[32], 2);
+    EXPECT_EQ(byteMap['"'] + byteMap['B'], 3 + 4);
+    EXPECT_EQ(byteMap['A'], 0);
+}
+
+// Accented letters are composites: their parts must come along, renumbered in
+// the single-byte program and kept in place in the two-byte one (nested
+// composites included), or they draw nothing.
+TEST(TPDFFonts, CompositeGlyphsKeepTheirComponents) {
+    REQUIRE_FONT_JUDGES();
+    struct Case {
+        const char* what;
+        Line line;
+    } const cases[] = {
+        {"single-byte", {"Liberation Sans", 0, "Ä"}},
+        {"two-byte", {"DejaVu Sans", 0, "Ǻ"}},
+        {"two-byte, Cyrillic", {"DejaVu Sans", 0, "Ё"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string pdf = dir.File("composite.pdf");
+        {
+            TPDFDocument doc;
+            doc.SetFileName(pdf);
+            doc.BeginDoc();
+            ShowLine(doc, doc.Page(0), c.line, 300, 400);
+            doc.EndDoc();
+        }
+        EXPECT_EQ(test::QpdfProblems(pdf), "");
+        EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 1);
+        EXPECT_EQ(PdfText(pdf), c.line.text + "\n");
+        EXPECT_GT(DarkPixels(pdf, dir), 50);
+    }
+}
+
+// A character the face lacks draws the first mapped glyph and the file stays
+// sound; widths come from the glyph table.
+TEST(TPDFFonts, TwoByteFontWidthsAndUnmappedCharacters) {
+    REQUIRE_FONT_JUDGES();
+    TempDir dir;
+    const std::string pdf = dir.File("unmapped.pdf");
+    {
+        TPDFDocument doc;
+        doc.SetFileName(pdf);
+        doc.BeginDoc();
+        TPDFFont& font = doc.Fonts().GetFont("Liberation Sans", 0, true);
+        const auto face = fonts::FontFace::Open({"Liberation Sans", false, false});
+        EXPECT_EQ(font.CharWidth(0x0416), face->AdvanceUnits(0x0416) * 1000 / face->UnitsPerEm());
+        EXPECT_EQ(font.CharWidth(0x4E2D), font.CharWidth(0));
+        EXPECT_EQ(font.SelectGlyph(0x4E2D), font.SelectGlyph(0x10FFFF));
+        ShowLine(doc, doc.Page(0), {"Liberation Sans", 0, "Жизнь 中"}, 700);
+        doc.EndDoc();
+    }
+    EXPECT_EQ(test::QpdfProblems(pdf), "");
+    EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 2);
+    const test::ParsedPdf parsed = test::ParsePdf(pdf);
+    EXPECT_TRUE(std::regex_search(parsed.bytes, std::regex(R"(/W\[(\d+\[\d+\])+\]\r\n)")));
+    EXPECT_NE(PdfText(pdf).find("Жизнь"), std::string::npos);
+}
+
+// A real face with some of its tables replaced (an empty one is missing).
+class AlteredFace : public fonts::FontFace {
+public:
+    AlteredFace(std::map<uint32_t, std::vector<uint8_t>> tables)
+        : real_(fonts::FontFace::Open({"Liberation Sans", false, false})),
+          tables_(std::move(tables)) {}
+    const std::string& FamilyName() const override { return real_->FamilyName(); }
+    const std::string& PostScriptName() const override { return real_->PostScriptName(); }
+    const std::string& FilePath() const override { return real_->FilePath(); }
+    int UnitsPerEm() const override { return real_->UnitsPerEm(); }
+    bool IsFixedPitch() const override { return real_->IsFixedPitch(); }
+    bool IsBold() const override { return false; }
+    bool IsItalic() const override { return false; }
+    fonts::FontMetrics Metrics(int emPx) const override { return real_->Metrics(emPx); }
+    int AdvanceUnits(char32_t ch) const override { return real_->AdvanceUnits(ch); }
+    int Advance(char32_t ch, int emPx) const override { return real_->Advance(ch, emPx); }
+    uint32_t GlyphIndex(char32_t ch) const override { return real_->GlyphIndex(ch); }
+    std::vector<uint8_t> Table(uint32_t tag) const override {
+        const auto it = tables_.find(tag);
+        return it != tables_.end() ? it->second : real_->Table(tag);
+    }
+
+private:
+    std::shared_ptr<const fonts::FontFace> real_;
+    std::map<uint32_t, std::vector<uint8_t>> tables_;
+};
+
+// A cmap with one subtable record pointing at the given data.
+std::vector<uint8_t> Cmap(uint16_t platform, uint16_t encoding, std::vector<uint8_t> subtable,
+                          uint32_t offset = 12) {
+    std::vector<uint8_t> cmap = {0,
+                                 0,
+                                 0,
+                                 1,
+                                 uint8_t(platform >> 8),
+                                 uint8_t(platform),
+                                 uint8_t(encoding >> 8),
+                                 uint8_t(encoding),
+                                 uint8_t(offset >> 24),
+                                 uint8_t(offset >> 16),
+                                 uint8_t(offset >> 8),
+                                 uint8_t(offset)};
+    cmap.insert(cmap.end(), subtable.begin(), subtable.end());
+    return cmap;
+}
+
+// Font data the subsetters cannot use fails with the font messages, and a
+// two-byte font whose glyph table cannot be read is not made.
+TEST(TPDFFonts, UnusableFontDataFailsWithTheFontMessages) {
+    const uint32_t cmap = fonts::MakeTag('c', 'm', 'a', 'p');
+    const uint32_t glyf = fonts::MakeTag('g', 'l', 'y', 'f');
+    const uint32_t loca = fonts::MakeTag('l', 'o', 'c', 'a');
+    const std::vector<uint8_t> format0(262, 0);
+    const std::vector<uint8_t> format12 = {0, 12, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::map<uint32_t, std::vector<uint8_t>> tables;
+        const char* message;
+    } const cases[] = {
+        {"no cmap", {{cmap, {}}}, "Cannot recieve data from font"},
+        {"no Windows map", {{cmap, Cmap(1, 0, format0)}}, "Offset Error"},
+        {"map beyond the table", {{cmap, Cmap(3, 1, {}, 4000)}}, "Offset Error"},
+        {"Windows map not format 4",
+         {{cmap, Cmap(3, 1, format12)}},
+         "Incorrect or unknown font format"},
+        {"truncated format 4",
+         {{cmap, Cmap(3, 1, {0, 4, 0, 0, 0, 0, 0, 200})}},
+         "Incorrect or unknown font format"},
+    };
+    TPDFEngine engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto face = std::make_shared<AlteredFace>(c.tables);
+        try {
+            TPDFTrueTypeUnicodeFont font(engine, "TT0", face, "Liberation Sans", 0, true);
+            ADD_FAILURE() << "no error";
+        } catch (const EPDFError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        try {
+            TAnsiFontSubset(*face, "LIBERATION SANS").Build({65, 66});
+            ADD_FAILURE() << "no error";
+        } catch (const EPDFError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    const Case subsetOnly[] = {
+        {"no glyf", {{glyf, {}}}, "Cannot recieve data from font"},
+        {"loca cut short", {{loca, {0, 0, 0, 0}}}, "Incorrect or unknown font format"},
+    };
+    for (const Case& c : subsetOnly) {
+        SCOPED_TRACE(c.what);
+        AlteredFace face(c.tables);
+        try {
+            TAnsiFontSubset(face, "LIBERATION SANS").Build({65, 66});
+            ADD_FAILURE() << "no error";
+        } catch (const EPDFError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace
