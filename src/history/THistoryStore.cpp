@@ -1,18 +1,16 @@
 #include "history/THistoryStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 
 #include "history/EHistory.h"
+#include "history/HistoryFileAside.h"
 #include "history/HistoryFileLock.h"
+#include "history/HistoryTable.h"
 #include "history/SqliteDb.h"
 #include "history/TSecStrList.h"
 #include "support/FolderMacros.h"
@@ -24,58 +22,7 @@ namespace {
 // How long an operation waits for another instance's operation to finish.
 constexpr int kWaitMs = 10000;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS History ("
-    "RECNO INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "DESCR TEXT NOT NULL, "
-    "DATA TEXT NOT NULL)";
-
 using Lock = HistoryFileLock;
-
-bool HasHistoryTable(SqliteDb& db) {
-    auto q = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'History'");
-    return q.Step();
-}
-
-int64_t CountRecords(SqliteDb& db) {
-    if (!HasHistoryTable(db))
-        return 0;
-    auto q = db.Prepare("SELECT count(*) FROM History");
-    q.Step();
-    return q.Int64(0);
-}
-
-// Throws when the database is not one of ours or cannot be read.
-void CheckHistoryFile(SqliteDb& db) {
-    if (!HasHistoryTable(db)) {
-        auto other = db.Prepare(
-            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-            "ESCAPE '\\'");
-        if (other.Step())
-            throw EHistory("The file holds no history");
-        return;
-    }
-    db.Prepare("SELECT RECNO, DESCR, DATA FROM History LIMIT 0");
-    auto rows = db.Prepare("SELECT RECNO, DESCR FROM History");
-    while (rows.Step()) {
-    }
-}
-
-// The file goes when its last entry goes, and a new one would count from 1
-// again, so a record number that another instance still lists could name a
-// different document. A new file therefore counts on from the clock.
-void SeedRecordNumbers(SqliteDb& db) {
-    if (db.Prepare("SELECT 1 FROM sqlite_sequence WHERE name = 'History'").Step())
-        return;
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    auto seed = db.Prepare(
-        "INSERT INTO sqlite_sequence (name, seq) "
-        "VALUES ('History', max(?1, (SELECT coalesce(max(RECNO), 0) FROM History)))");
-    seed.Bind(1, static_cast<int64_t>(micros));
-    seed.Step();
-}
 
 std::optional<int64_t> ParseRecNo(const std::string& text) {
     int64_t value = 0;
@@ -88,22 +35,6 @@ std::optional<int64_t> ParseRecNo(const std::string& text) {
 
 [[noreturn]] void NotFound() {
     throw EHistory(kHistoryItemNotFound);
-}
-
-bool PathExists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-// Renames without replacing whatever the new name already holds.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (PathExists(to))
-        return false;
-    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -162,24 +93,8 @@ void THistoryStore::OpenHistory() {
 }
 
 void THistoryStore::SetAside() {
-    std::tm local{};
-    const std::time_t now = Now();
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path_ + ".damaged-" + stamp;
-    for (int n = 1; n <= 100; ++n) {
-        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-        if (!RenameNoReplace(path_, aside)) {
-            if (errno == EEXIST || PathExists(aside))
-                continue;
-            break;
-        }
-        // A journal left beside the file belongs to it, not to the next history.
-        for (const char* suffix : {"-journal", "-wal"})
-            if (PathExists(path_ + suffix))
-                RenameNoReplace(path_ + suffix, aside + suffix);
-        notice_ = "The history file could not be read; it was kept as \"" + FileNameOf(aside) +
+    if (const auto aside = MoveFileAside(path_, Now())) {
+        notice_ = "The history file could not be read; it was kept as \"" + FileNameOf(*aside) +
                   "\" and a new history was started.";
         return;
     }
@@ -219,7 +134,7 @@ void THistoryStore::AddToHistory(const std::string& documentPath,
     SqliteDb db(path_, kWaitMs);
     // Closing the connection without COMMIT rolls the transaction back.
     db.Exec("BEGIN IMMEDIATE");
-    db.Exec(kCreateTable);
+    db.Exec(kCreateHistoryTable);
     SeedRecordNumbers(db);
     auto insert = db.Prepare("INSERT INTO History (DESCR, DATA) VALUES (?1, ?2)");
     insert.Bind(1, descr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "history/EHistory.h"
 #include "history/HistoryTestSupport.h"
 
 namespace cvp::history {
@@ -93,6 +94,25 @@ TEST_F(DamagedHistoryTest, AnEarlierDamagedFileIsNeverOverwritten) {
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_EQ(test::ReadFile(dir_.File(aside[0])), "first damaged file");
     EXPECT_EQ(test::ReadFile(dir_.File(aside[1])), "second damaged file");
+}
+
+TEST_F(DamagedHistoryTest, AFileThatCannotBeMovedAsideIsLeftAloneForTheSession) {
+    const std::string base = path_ + ".damaged-20240305-140709";
+    dir_.Write(fs::path(base).filename().string(), "taken");
+    for (int n = 2; n <= 100; ++n)
+        dir_.Write(fs::path(base + "-" + std::to_string(n)).filename().string(), "taken");
+    dir_.Write("PreviewHistory.lmz", "damaged");
+
+    auto store = NewStore();
+    store->OpenHistory();
+    EXPECT_NE(store->OpenNotice().find("left as it is"), std::string::npos);
+    store->AddToHistory("a.txt", {"a"}, 0);
+    store->ClearHistory();
+    store->SaveHistory();
+    EXPECT_TRUE(store->FillHistoryList().empty());
+    EXPECT_THROW((void)store->ReopenHistoryItem("1"), EHistory);
+    EXPECT_EQ(test::ReadFile(path_), "damaged");
+    EXPECT_EQ(test::ReadFile(base), "taken");
 }
 
 TEST_F(DamagedHistoryTest, AFolderInPlaceOfTheFileIsMovedAside) {
