@@ -15,25 +15,35 @@ namespace {
 
 struct ResolvedFace {
     std::shared_ptr<const fonts::FontFace> face;
+    std::string file;
+    int faceIndex = 0;
     std::string family;
     int style = 0;
 };
 
-bool IsInstalledFamily(const std::string& upper) {
+int StyleOf(const fonts::FontFace& face) {
+    return (face.IsBold() ? 1 : 0) | (face.IsItalic() ? 2 : 0);
+}
+
+// The installed family of that upper-cased name, as the system spells it.
+std::optional<std::string> InstalledFamily(const std::string& upper) {
     static const std::vector<std::string> families = [] {
         std::vector<std::string> names;
         try {
             for (const fonts::FontFamily& f : fonts::ListFontFamilies())
-                names.push_back(UpperFaceName(f.name));
+                names.push_back(f.name);
         } catch (const fonts::EFontError&) {
         }
         return names;
     }();
-    return std::find(families.begin(), families.end(), upper) != families.end();
+    for (const std::string& name : families)
+        if (UpperFaceName(name) == upper)
+            return name;
+    return std::nullopt;
 }
 
 // The family fontconfig falls back to for a name it does not know.
-std::string FallbackFamily() {
+const std::string& FallbackFamily() {
     static const std::string family = [] {
         try {
             return UpperFaceName(fonts::ResolveFont({"Corvane-No-Such-Face", false, false}).family);
@@ -44,24 +54,60 @@ std::string FallbackFamily() {
     return family;
 }
 
+// The name under which a face is installed: its own family, a further family
+// name of the same file ("DejaVu Sans Condensed"), or a configured alias
+// ("Arial"). Nothing when matching only fell back to some other family.
+std::optional<std::string> InstalledName(const std::string& faceName,
+                                         const fonts::ResolvedFont& regular) {
+    const std::string upper = UpperFaceName(faceName);
+    const std::string found = UpperFaceName(regular.family);
+    if (found == upper)
+        return regular.family;
+    if (const std::optional<std::string> installed = InstalledFamily(upper)) {
+        // Installed under that name, but perhaps not in a usable format:
+        // then matching went on to another family's own face.
+        const fonts::ResolvedFont main = fonts::ResolveFont({regular.family, false, false});
+        if (main.file != regular.file || main.faceIndex != regular.faceIndex)
+            return installed;
+        return std::nullopt;
+    }
+    if (found == FallbackFamily())
+        return std::nullopt;
+    return regular.family;
+}
+
 // The installed TrueType face (one with outlines in 'glyf') for a name, in the
-// style nearest the one asked for; nothing when the name is not installed,
-// directly or as a configured alias.
+// requested style, else without italic, else without bold, else regular, else
+// the style of the face the name finds.
 std::optional<ResolvedFace> ResolveTrueType(const std::string& faceName, int style) {
     try {
-        const std::string upper = UpperFaceName(faceName);
         const fonts::ResolvedFont regular = fonts::ResolveFont({faceName, false, false});
-        const std::string found = UpperFaceName(regular.family);
-        if (found != upper && !IsInstalledFamily(upper) && found == FallbackFamily())
+        const std::optional<std::string> name = InstalledName(faceName, regular);
+        if (!name)
             return std::nullopt;
-        const fonts::ResolvedFont styled =
-            fonts::ResolveFont({faceName, (style & 1) != 0, (style & 2) != 0});
         ResolvedFace result;
-        result.face = fonts::FontFace::OpenFile(styled.file, styled.faceIndex);
+        result.family = *name;
+        for (int candidate : {style, style & ~2, style & ~1, 0}) {
+            const fonts::ResolvedFont styled =
+                fonts::ResolveFont({faceName, (candidate & 1) != 0, (candidate & 2) != 0});
+            if (styled.family != regular.family)
+                continue;
+            auto face = fonts::FontFace::OpenFile(styled.file, styled.faceIndex);
+            if (StyleOf(*face) == candidate) {
+                result.face = std::move(face);
+                result.file = styled.file;
+                result.faceIndex = styled.faceIndex;
+                break;
+            }
+        }
+        if (!result.face) {
+            result.face = fonts::FontFace::OpenFile(regular.file, regular.faceIndex);
+            result.file = regular.file;
+            result.faceIndex = regular.faceIndex;
+        }
+        result.style = StyleOf(*result.face);
         if (result.face->Table(fonts::MakeTag('g', 'l', 'y', 'f')).empty())
             return std::nullopt;
-        result.family = styled.family;
-        result.style = (result.face->IsBold() ? 1 : 0) | (result.face->IsItalic() ? 2 : 0);
         return result;
     } catch (const fonts::EFontError&) {
         return std::nullopt;
@@ -105,11 +151,15 @@ TPDFFont& TPDFFonts::GetFont(const std::string& faceName, int style, bool twoByt
         IdentityOf(font, twoByte)->requests.emplace_back(upper, style);
         return font;
     }
-    const std::string family = UpperFaceName(resolved->family);
-    if (TPDFFont* font = find(family, resolved->style)) {
-        IdentityOf(*font, twoByte)->requests.emplace_back(upper, style);
-        return *font;
+    // Another name of a face that already has a font.
+    for (auto& font : engine_->Fonts()) {
+        TrueTypeFontIdentity* id = IdentityOf(*font, twoByte);
+        if (id && id->file == resolved->file && id->faceIndex == resolved->faceIndex) {
+            id->requests.emplace_back(upper, style);
+            return *font;
+        }
     }
+    const std::string family = UpperFaceName(resolved->family);
 
     const bool embed = std::find(NonEmbeddedFonts.begin(), NonEmbeddedFonts.end(), family) ==
                        NonEmbeddedFonts.end();
@@ -126,9 +176,9 @@ TPDFFont& TPDFFonts::GetFont(const std::string& faceName, int style, bool twoByt
         identity = &f->Identity;
         font = std::move(f);
     }
-    identity->requests.emplace_back(family, resolved->style);
-    if (family != upper || resolved->style != style)
-        identity->requests.emplace_back(upper, style);
+    identity->file = resolved->file;
+    identity->faceIndex = resolved->faceIndex;
+    identity->requests.emplace_back(upper, style);
     return Add(std::move(font));
 }
 

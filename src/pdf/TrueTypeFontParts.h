@@ -24,8 +24,11 @@ struct TrueTypeFaceMetrics {
     int italicAngle = 0;         // degrees
 };
 
-// The requests (face as asked, upper-cased, and style) that a font answers.
+// The face file a font was made from, and the requests (face as asked,
+// upper-cased, and style) that it answers.
 struct TrueTypeFontIdentity {
+    std::string file;
+    int faceIndex = 0;
     std::vector<std::pair<std::string, int>> requests;
     bool Answers(const std::string& upperFace, int requestedStyle) const;
 };

@@ -252,7 +252,8 @@ TEST(TPDFFonts, GetFontResolvesFacesStylesAndSharesFonts) {
         {"ARIAL", 0, &arial},
         {"Liberation Sans", 0, &arial},
         {"No Such Face Anywhere", 0, &arial},
-        {"Nimbus Mono PS", 0, &arial},  // CFF outlines only
+        {"Nimbus Mono PS", 0, &arial},      // CFF outlines only
+        {"Nimbus Sans Narrow", 0, &arial},  // Type 1 and CFF only
         {"No Such Face Anywhere", 1, &bold},
     };
     for (const Case& c : shared)
@@ -267,6 +268,12 @@ TEST(TPDFFonts, GetFontResolvesFacesStylesAndSharesFonts) {
     EXPECT_EQ(style(math), 0);
     EXPECT_EQ(&fonts.GetFont("DejaVu Math TeX Gyre", 0, false), &math);
     EXPECT_EQ(math.ResourceName(), "TT4");
+    // A further family name of a face is a face of its own.
+    TPDFFont& sans = fonts.GetFont("DejaVu Sans", 0, false);
+    TPDFFont& condensed = fonts.GetFont("dejavu sans condensed", 0, false);
+    EXPECT_NE(&sans, &condensed);
+    EXPECT_EQ(family(condensed), "DejaVu Sans Condensed");
+    EXPECT_EQ(fonts.Count(), 7);
 }
 
 // TT0 writes the shown codes' range with zero widths between and a line break
@@ -377,6 +384,64 @@ TEST(TPDFFonts, TwoByteFontWidthsAndUnmappedCharacters) {
     const test::ParsedPdf parsed = test::ParsePdf(pdf);
     EXPECT_TRUE(std::regex_search(parsed.bytes, std::regex(R"(/W\[(\d+\[\d+\])+\]\r\n)")));
     EXPECT_NE(PdfText(pdf).find("Жизнь"), std::string::npos);
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "text after the last line end";
+    return lines;
+}
+
+// The ToUnicode map: its fixed lines, entries by hundreds, a codespace that
+// holds every glyph, and the inner CR on all lines but the last.
+TEST(TPDFFonts, ToUnicodeMapLayout) {
+    TPDFDocument doc;
+    TPDFFont& font = doc.Fonts().GetFont("Liberation Sans", 0, true);
+    font.MarkAllUsed();  // 191 characters; the C1 controls fall on the first entry
+    const std::vector<std::string> lines =
+        SplitCrLf(dynamic_cast<TPDFTrueTypeUnicodeFont&>(font).ToUnicodeText());
+    ASSERT_EQ(lines.size(), 5u + 1 + 100 + 1 + 1 + 91 + 1 + 1);
+    const std::vector<std::string> head = {
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << \r",
+        "/Registry (TT0+0) /Ordering (T42UV) /Supplement 0 >> def\r",
+        "/CMapName /TT0+0 def\r",
+        "/CMapType 2 def\r",
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\r",
+        "100 beginbfchar\r",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), head);
+    EXPECT_EQ(lines[106], "endbfchar\r");
+    EXPECT_EQ(lines[107], "91 beginbfchar\r");
+    EXPECT_EQ(lines[199], "endbfchar\r");
+    EXPECT_EQ(lines.back(), "endcmap CMapName currentdict /CMap defineresource pop end end");
+    const auto face = fonts::FontFace::Open({"Liberation Sans", false, false});
+    std::string a = "<";
+    AppendHex4(a, static_cast<uint16_t>(face->GlyphIndex('A')));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), a + "> <0041>\r"), lines.end());
+}
+
+// One shown character: two more glyphs join the program, the added one read
+// as the quotation mark, and the shown one still reads as itself.
+TEST(TPDFFonts, TwoByteFontWithOneCharacter) {
+    REQUIRE_FONT_JUDGES();
+    TempDir dir;
+    const std::string pdf = dir.File("one.pdf");
+    WritePdf(pdf, {{"Liberation Sans", 0, "Ж"}});
+    EXPECT_EQ(test::QpdfProblems(pdf), "");
+    EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 1);
+    EXPECT_EQ(PdfText(pdf), "Ж\n");
+    const test::ParsedPdf parsed = test::ParsePdf(pdf);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(parsed.bytes, m, std::regex(R"(/ToUnicode (\d+) 0 R)")));
+    const std::string map = FlateDecompress(parsed.StreamData(std::stoi(m[1])));
+    EXPECT_NE(map.find("\r\n3 beginbfchar\r\r\n"), std::string::npos) << map;
+    EXPECT_NE(map.find("> <0022>\r\r\n"), std::string::npos) << map;
+    EXPECT_NE(map.find("> <0416>\r\r\n"), std::string::npos) << map;
+    EXPECT_TRUE(
+        std::regex_search(parsed.bytes, std::regex(R"(/W\[\d+\[\d+\]\d+\[\d+\]\d+\[\d+\]\]\r\n)")));
 }
 
 // A real face with some of its tables replaced (an empty one is missing).
