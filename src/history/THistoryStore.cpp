@@ -34,7 +34,7 @@ std::optional<int64_t> ParseRecNo(const std::string& text) {
 }
 
 [[noreturn]] void NotFound() {
-    throw EHistory(kHistoryItemNotFound);
+    throw EHistoryItemNotFound();
 }
 
 std::string FileNameOf(const std::string& path) {

@@ -57,16 +57,19 @@ public:
                       int maxItems);
 
     // The stored lines of an entry, deciphered; std::nullopt when its text
-    // does not decipher. Throws EHistory "History Item Not Found" when there
-    // is no such entry.
+    // does not decipher. Throws EHistoryItemNotFound ("History Item Not
+    // Found") when there is no such entry.
     std::optional<std::vector<std::string>> ReopenHistoryItem(const std::string& recNo);
 
-    // Throws EHistory "History Item Not Found" when there is no such entry.
+    // Throws EHistoryItemNotFound when there is no such entry.
     void DeleteHistoryItem(const std::string& recNo);
     void ClearHistory();
 
     // Changes are on disk already; this only removes a file left without
     // entries.
+    //
+    // Every operation but OpenHistory throws EHistory (or a class derived
+    // from it) with a one-line message when the file cannot be used.
     void SaveHistory();
 
 private:

@@ -13,7 +13,7 @@ void ExpectNotFound(const std::function<void()>& action) {
     try {
         action();
         ADD_FAILURE() << "no error";
-    } catch (const EHistory& e) {
+    } catch (const EHistoryItemNotFound& e) {
         EXPECT_STREQ(e.what(), "History Item Not Found");
     }
 }
