@@ -103,7 +103,7 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             if (o.borders.find_first_not_of("tblr") != std::string::npos)
                 throw UsageError("--borders takes letters from t, b, l and r");
         } else if (a == "--pdf-zoom") {
-            o.pdfZoom = ParseInt("--pdf-zoom", value(i), 10, 1000);
+            o.pdfZoom = ParseInt("--pdf-zoom", value(i), 10, 200);
         } else if (a == "--max-lines") {
             o.maxLines = ParseInt("--max-lines", value(i), 0, 2147483647);
         } else if (a == "--pages") {
@@ -167,7 +167,7 @@ const char* UsageText() {
            "  --margins T,B,L,R               margins in inches (default 0.5 each)\n"
            "  --page-numbers                  footer with the page number\n"
            "  --borders tblr                  border lines on the page sides given\n"
-           "  --pdf-zoom N                    PDF zoom in percent\n"
+           "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
            "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
            "  --pages LIST, --copies N        pages and copies to print\n"
            "  --quiet                         no progress output\n";

@@ -1,7 +1,49 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include "app/Commands.h"
+#include "app/LayoutJob.h"
+#include "document/DocumentPdfExport.h"
+#include "pdf/EPDFError.h"
 
 namespace cvp::app {
+namespace {
 
-int RunPdf(const CliOptions&) { return ReportError("", "--pdf is not available yet"); }
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+int RunPdf(const CliOptions& options) {
+    // Writing over the report would destroy it before it is read.
+    if (SameFile(options.output, options.input))
+        return ReportError(options.output, "the PDF file must not be the report itself");
+    try {
+        LayoutJob job = RunLayout(options);
+        cvp::document::PdfExportSettings settings;
+        settings.zoomPercent = options.pdfZoom.value_or(100);
+        settings.title = options.input;
+        const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
+        cvp::document::PdfExportProgress progress;
+        if (showProgress)
+            progress = [](int page, int count) {
+                std::fprintf(stderr, "\rSaving PDF: page %d of %d", page, count);
+            };
+        cvp::document::ExportDocumentToPDF(*job.pagePrinter, options.output, settings, progress);
+        if (showProgress)
+            std::fprintf(stderr, "\r%40s\r", "");
+        return 0;
+    } catch (const EFileError& e) {
+        return ReportError(e.Path(), e.what());
+    } catch (const cvp::pdf::EPDFError& e) {
+        return ReportError(options.output, e.what());
+    } catch (const std::exception& e) {
+        return ReportError(options.input, e.what());
+    }
+}
 
 }  // namespace cvp::app

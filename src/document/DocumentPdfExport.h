@@ -1,0 +1,26 @@
+#pragma once
+// Saves the laid-out document as PDF: one A4 page per recorded page.
+
+#include <functional>
+#include <string>
+
+#include "pageprinter/TPagePrinter.h"
+
+namespace cvp::document {
+
+struct PdfExportSettings {
+    // "PDF Zoom": 10 to 200; at 100 a page comes out at its printed size.
+    int zoomPercent = 100;
+    // The document's path, written as the PDF's title.
+    std::string title;
+};
+
+// Progress after each page: (pages written, page count).
+using PdfExportProgress = std::function<void(int, int)>;
+
+// Writes pdfPath; raises cvp::pdf::EPDFError (or another std::exception)
+// with a one-line reason. A failed file is not left behind.
+void ExportDocumentToPDF(cvp::pageprinter::TPagePrinter& pagePrinter, const std::string& pdfPath,
+                         const PdfExportSettings& settings, const PdfExportProgress& progress = {});
+
+}  // namespace cvp::document

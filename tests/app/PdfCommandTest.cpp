@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "helpers/RunProgram.h"
+
+using cvp::test::ReadFile;
+using cvp::test::RunProgram;
+using cvp::test::TempFolder;
+
+namespace {
+
+bool HaveTool(const std::string& name) {
+    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
+}
+
+struct Info {
+    int pages = 0;
+    std::string size;
+    std::string title;
+};
+
+Info PdfInfo(const std::string& pdf) {
+    auto run = RunProgram({"pdfinfo", pdf});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Info info;
+    std::smatch m;
+    if (std::regex_search(run.out, m, std::regex(R"(Pages:\s+(\d+))")))
+        info.pages = std::stoi(m[1]);
+    if (std::regex_search(run.out, m, std::regex(R"(Page size:\s+([0-9.]+ x [0-9.]+))")))
+        info.size = m[1];
+    if (std::regex_search(run.out, m, std::regex(R"(Title:\s+(.*))")))
+        info.title = m[1];
+    return info;
+}
+
+void ExpectQpdfClean(const std::string& pdf) {
+    auto check = RunProgram({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+}
+
+}  // namespace
+
+TEST(PdfCommand, OneA4PagePerRecordedPageInTheLayoutsOrientation) {
+    if (!HaveTool("pdfinfo") || !HaveTool("qpdf"))
+        GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+    TempFolder tmp;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+        int pages;
+        const char* size;
+    } cases[] = {
+        {"two pages", "first\n\fsecond\n", {}, 2, "595 x 842"},
+        {"empty report", "", {}, 1, "595 x 842"},
+        {"wide report turns landscape", std::string(120, 'W') + "\n", {}, 1, "842 x 595"},
+        {"landscape asked for", "short\n", {"--size", "10", "--landscape"}, 1, "842 x 595"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string input = tmp.Write("in.txt", c.text);
+        std::string pdf = tmp.File("out.pdf");
+        std::vector<std::string> argv = {CVP_EXE_PATH, "--pdf", pdf, "--no-printer"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        argv.push_back(input);
+        auto run = RunProgram(argv);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        ExpectQpdfClean(pdf);
+        Info info = PdfInfo(pdf);
+        EXPECT_EQ(info.pages, c.pages);
+        EXPECT_EQ(info.size, c.size);
+        EXPECT_EQ(info.title, input);
+    }
+}
+
+TEST(PdfCommand, ErrorsNameTheFileAndLeaveNothingBehind) {
+    TempFolder tmp;
+    std::string input = tmp.Write("in.txt", "text\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> argv;
+        int exitCode;
+        std::string errStart;
+        std::string mustNotExist;
+    } cases[] = {
+        {"missing report",
+         {"--pdf", tmp.File("a.pdf"), "--no-printer", tmp.File("none.txt")},
+         1,
+         "cvpreview: " + tmp.File("none.txt") + ": ",
+         tmp.File("a.pdf")},
+        {"folder of the PDF missing",
+         {"--pdf", tmp.File("no/such/b.pdf"), "--no-printer", input},
+         1,
+         "cvpreview: ",
+         tmp.File("no/such/b.pdf")},
+        {"PDF over the report", {"--pdf", input, "--no-printer", input}, 1, "cvpreview: ", ""},
+        {"zoom out of range",
+         {"--pdf", tmp.File("c.pdf"), "--pdf-zoom", "5", input},
+         2,
+         "cvpreview: ",
+         tmp.File("c.pdf")},
+        {"zoom above 200",
+         {"--pdf", tmp.File("d.pdf"), "--pdf-zoom", "210", input},
+         2,
+         "cvpreview: ",
+         tmp.File("d.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv = {CVP_EXE_PATH};
+        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+        auto run = RunProgram(argv);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+        if (!c.mustNotExist.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(c.mustNotExist));
+        }
+    }
+    EXPECT_EQ(ReadFile(input), "text\n");
+    // Nothing half-written is left in the folder either.
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".pdf"), std::string::npos) << entry.path();
+}
+
+TEST(PdfCommand, AwkwardInputStillGivesAValidFile) {
+    if (!HaveTool("qpdf") || !HaveTool("pdftotext"))
+        GTEST_SKIP() << "qpdf or poppler-utils is not installed";
+    TempFolder tmp;
+    std::string manyPages;
+    for (int i = 0; i < 20000; ++i)
+        manyPages += "p" + std::to_string(i + 1) + "\n\f";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+        std::string expectWord;
+    } cases[] = {
+        {"face that is not installed", "Hello there\n", {"--font", "No Such Face 123"}, "Hello"},
+        {"characters no face covers", "Kanji \u6f22\u5b57 end\n", {}, "end"},
+        {"line of 100,000 characters", std::string(100000, 'x') + "\nafter\n", {}, "after"},
+        {"20,000 pages", manyPages, {"--size", "10"}, "p20000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string input = tmp.Write("in.txt", c.text);
+        std::string pdf = tmp.File("out.pdf");
+        std::vector<std::string> argv = {CVP_EXE_PATH, "--pdf", pdf, "--no-printer", "--quiet"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        argv.push_back(input);
+        auto run = RunProgram(argv);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectQpdfClean(pdf);
+        auto text = RunProgram({"pdftotext", "-enc", "UTF-8", pdf, "-"});
+        EXPECT_NE(text.out.find(c.expectWord), std::string::npos);
+    }
+}
