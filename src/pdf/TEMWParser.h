@@ -19,11 +19,14 @@
 #include "emf/EmfReader.h"
 #include "pdf/PDFTypes.h"
 #include "pdf/TEMWState.h"
+#include "pdf/TEMWTextDraw.h"
 
 namespace cvp::pdf {
 
 class TPDFCanvas;
 class TPDFImages;
+class TEMWFaceCatalog;
+struct TEMWTextItem;
 
 class TEMWParser {
 public:
@@ -69,6 +72,11 @@ public:
     // Puts the state's clip into the content (a no-op when it is there).
     void ApplyClip();
     bool InPathBracket() const { return inBracket_; }
+    // Where text gets its PDF fonts; without them text records draw only
+    // their background.
+    void SetFontGetter(TEMWFontGetter getter) { fontGetter_ = std::move(getter); }
+    // The installed faces the font choice consults (the system's by default).
+    void SetFaceCatalog(TEMWFaceCatalog* catalog) { faceCatalog_ = catalog; }
 
 private:
     enum TPaint { pStroke, pFillStroke, pBox, pFill };
@@ -80,6 +88,9 @@ private:
 
     void Dispatch(const emf::EmfRecord& rec);
     void TextRecord(const emf::EmfRecord& rec);
+    // text (TEMWParserText.cpp)
+    void DrawText(const TEMWTextItem& item);
+    void ChooseTextFont();
 
     // shapes (TEMWParserShapes.cpp)
     void BeginShape();
@@ -154,6 +165,11 @@ private:
     size_t segmentsWritten_ = 0;
     uint64_t imagePixels_ = 0;
     int failedRecords_ = 0;
+
+    TEMWFontGetter fontGetter_;
+    TEMWFaceCatalog* faceCatalog_ = nullptr;
+    double textHScale_ = 100;
+    double textFontScale_ = 0;  // drawing units per logical unit the size was chosen for
     std::optional<std::string> damage_;
 };
 

@@ -15,6 +15,10 @@ TPDFPlayReport Play(TPDFPage& page, std::span<const uint8_t> emf, const emf::Rec
     TPDFEMFParseOptions& options = page.Owner().EMFOptions();
     std::unique_ptr<TPDFForm> form = page.NewForm();
     TEMWParser parser(*form, &page.Owner().Images(), options);
+    TPDFFonts& fonts = page.Owner().Fonts();
+    parser.SetFontGetter([&fonts](const std::string& face, int style, bool twoByte) -> TPDFFont& {
+        return fonts.GetFont(face, style, twoByte);
+    });
     parser.LoadMetafile(emf);
     if (area)
         parser.SetDeviceArea(*area);
