@@ -57,6 +57,33 @@ public:
     }
 
     double EmPerCell(const std::string& face, int style) override {
+        return Cached(emPerCell_, face, style,
+                      [this](const std::string& f, int s) { return ComputeEmPerCell(f, s); });
+    }
+
+    double AverageWidth(const std::string& face, int style) override {
+        return Cached(averageWidth_, face, style,
+                      [this](const std::string& f, int s) { return ComputeAverageWidth(f, s); });
+    }
+
+private:
+    using TValues = std::map<std::pair<std::string, int>, double>;
+
+    // Faces are looked up once per name and style: a drawing may change its
+    // font for every string.
+    template <typename F>
+    double Cached(TValues& values, const std::string& face, int style, F compute) {
+        std::lock_guard lock(mutex_);
+        auto key = std::make_pair(face, style & 3);
+        auto it = values.find(key);
+        if (it != values.end())
+            return it->second;
+        double v = compute(face, style & 3);
+        values[key] = v;
+        return v;
+    }
+
+    double ComputeEmPerCell(const std::string& face, int style) {
         auto f = OpenFace(face, style);
         if (!f)
             return 1;
@@ -64,7 +91,7 @@ public:
         return m.height > 0 ? double(m.emHeight) / m.height : 1;
     }
 
-    double AverageWidth(const std::string& face, int style) override {
+    double ComputeAverageWidth(const std::string& face, int style) {
         auto f = OpenFace(face, style);
         if (!f || f->UnitsPerEm() <= 0)
             return 0.5;
@@ -82,10 +109,10 @@ public:
         return sum / 1000.0 / f->UnitsPerEm();
     }
 
-private:
     std::mutex mutex_;
     std::map<std::pair<std::string, int>, bool> has_;
     std::map<int, std::string> substitutes_;
+    TValues emPerCell_, averageWidth_;
 };
 
 }  // namespace

@@ -171,7 +171,7 @@ void TEMWParser::DrawText(const TEMWTextItem& t) {
     const TPDFFontRequest& req = c.FontRequest;
     const double size = req.Size;
     const double d2p = c.D2P();
-    if (!(size > 0) || !std::isfinite(size) || !(horizontal > 0))
+    if (!(size > 0) || !std::isfinite(size) || !(horizontal > 0) || !std::isfinite(horizontal))
         return;
     const int style = req.Style;
     const bool glyphIndexes = t.Wide && (t.Options & ETO_GLYPH_INDEX);
