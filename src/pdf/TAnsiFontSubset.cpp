@@ -90,7 +90,10 @@ Bytes Format4(const std::map<uint16_t, uint16_t>& map) {
             continue;
         if (!segments.empty()) {
             Segment& last = segments.back();
-            if (code == last.end + 1 && static_cast<uint16_t>(code + last.delta) == glyph) {
+            // Blanks share glyph 2 and keep segments of their own.
+            if (code == last.end + 1 && glyph != kSpaceGlyph &&
+                static_cast<uint16_t>(last.end + last.delta) != kSpaceGlyph &&
+                static_cast<uint16_t>(code + last.delta) == glyph) {
                 last.end = code;
                 continue;
             }
