@@ -40,8 +40,9 @@ void TSecStrList::SetText(std::string_view text) {
 }
 
 void TSecStrList::EncryptAll() {
+    cipher_.EncryptInPlace(lines_);
     for (auto& line : lines_)
-        line = EncryptLine(line);
+        line = EncodeBase64(line);
 }
 
 void TSecStrList::DecryptAll() {

@@ -22,6 +22,11 @@ std::vector<std::string> JudgedLines() {
         lines.push_back(pool.substr(0, n));
     lines.push_back("\t\t\t");
     lines.push_back(std::string(7, '\xFF'));
+    // Longer than the cipher's batches of block encryptions.
+    std::string longLine;
+    for (int i = 0; i < 2600; ++i)
+        longLine += static_cast<char>(i * 131 + i / 256);
+    lines.push_back(longLine);
     return lines;
 }
 
@@ -33,10 +38,16 @@ TEST(SecStrListTest, MatchesOpenSslForEveryLineLength) {
         OpenSslJudge judge(phrase);
         ASSERT_TRUE(judge.Ready()) << judge.Error();
         TSecStrList list(phrase);
+        // The whole list at once must agree with the lines one by one.
+        TSecStrList all(phrase);
+        all.AddStrings(JudgedLines());
+        all.EncryptAll();
+        size_t index = 0;
         for (const std::string& line : JudgedLines()) {
             SCOPED_TRACE(test::ToHex(line) + " under " + phrase);
             const std::string ours = list.EncryptLine(line);
             EXPECT_EQ(ours, judge.Encrypt(line));
+            EXPECT_EQ(all[index++], ours);
             EXPECT_EQ(ours.size(), (line.size() + 2) / 3 * 4);
             EXPECT_EQ(list.DecryptLine(ours), line);
             if (!line.empty()) {
@@ -66,6 +77,22 @@ TEST(SecStrListTest, EncryptAllThenDecryptAllThroughTheTextForm) {
 
     // Another list enciphers the same line the same way.
     EXPECT_EQ(other.EncryptLine("Report\t1"), list[0]);
+}
+
+TEST(SecStrListTest, ManyLinesAtOnceMatchTheLinesOneByOne) {
+    TSecStrList list(DefaultHistoryPassPhrase());
+    for (int i = 0; i < 2500; ++i) {
+        std::string line;
+        for (int k = 0; k < i % 41; ++k)
+            line += static_cast<char>(i * 7 + k * 13);
+        list.Add(line);
+    }
+    const std::vector<std::string> plain = list.Lines();
+    list.EncryptAll();
+    for (size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(list[i], list.EncryptLine(plain[i])) << i;
+    list.DecryptAll();
+    EXPECT_EQ(list.Lines(), plain);
 }
 
 TEST(SecStrListTest, TextFormSplitsAtEveryLineBreakKind) {
