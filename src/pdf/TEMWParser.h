@@ -1,8 +1,8 @@
 #pragma once
 // Converts one enhanced metafile into PDF content on a canvas: walks the
 // records in order, keeps the drawing state they set and writes path,
-// colour, clipping and image operators. Text records are handed to
-// TextRecord, where the text converter plugs in.
+// colour, clipping, image and text operators (text in TEMWParserText.cpp,
+// with the fonts the font getter hands out).
 //
 // Coordinates: a logical point goes through the world transform and the map
 // mode's window-to-viewport mapping to device pixels of the metafile; device

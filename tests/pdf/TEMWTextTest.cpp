@@ -12,6 +12,7 @@
 #include <string>
 
 #include "emf/EmfRecordTypes.h"
+#include "fonts/FontService.h"
 #include "pdf/EmfBuild.h"
 #include "pdf/TEMWFontChoice.h"
 #include "pdf/TEMWParser.h"
@@ -533,4 +534,29 @@ TEST(TEMWFontChoice, SizeAndHorizontalScaling) {
         EXPECT_DOUBLE_EQ(choice.Request.Size, c.size);
         EXPECT_DOUBLE_EQ(choice.HorizontalScaling, c.scaling);
     }
+}
+
+TEST(TEMWText, RotatedTextAlignsAndUnderlinesAlongItsAxes) {
+    // Escapement 90 degrees: the text runs up the page, its ascent moves the
+    // origin right, and centring moves it down by half the width.
+    FontSpec rotated;
+    rotated.escapement = 900;
+    rotated.underline = true;
+    EmfBuild b = Page(rotated);
+    b.R(EMR_SETTEXTALIGN, {TA_CENTER});
+    Text(b, W(u"AB", {6, 6}));
+    EXPECT_EQ(Convert(b).content,
+              "BT|0 10 -10 0 108 794 Tm|/S 1 Tf|0.1 Tc|(AB) Tj|ET|109 794 m|109 806 l|"
+              "108.5 806 l|108.5 794 l|h|f|BT|0 Tc|");
+}
+
+TEST(TEMWText, GlyphIndexesGoToTheTwoByteFont) {
+    // The stand-in two-byte font writes the code point it is given as the
+    // glyph, which shows the glyph index was traced back through the face.
+    auto face = cvp::fonts::FontFace::Open({"Arial", false, false});
+    char16_t a = char16_t(face->GlyphIndex(U'A')), z = char16_t(face->GlyphIndex(U'z'));
+    ASSERT_NE(a, 0);
+    EmfBuild b = Page();
+    Text(b, W(std::u16string{a, z}, {5, 5}).Options(ETO_GLYPH_INDEX));
+    EXPECT_EQ(Convert(b).content, "BT|10 0 0 10 100 792 Tm|/U 1 Tf|<0041> Tj|0.5 0 Td|<007A> Tj|");
 }
