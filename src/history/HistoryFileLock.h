@@ -4,8 +4,9 @@
 // until after it is closed, renamed aside or removed. A holder of the lock
 // therefore always works on the file that the path names at that moment.
 
-#include <stdexcept>
 #include <string>
+
+#include "history/EHistory.h"
 
 namespace cvp::history {
 
@@ -30,9 +31,9 @@ private:
 };
 
 // The file exists but cannot be opened (permissions, a folder, ...).
-class EFileUnopenable : public std::runtime_error {
+class EFileUnopenable : public EHistory {
 public:
-    using std::runtime_error::runtime_error;
+    using EHistory::EHistory;
 };
 
 }  // namespace cvp::history

@@ -33,9 +33,6 @@ public:
     // Enciphers every line in place, several lines side by side.
     void EncryptInPlace(std::vector<std::string>& lines) const;
 
-    const std::array<uint8_t, 24>& Key() const { return key_; }
-    const std::array<uint8_t, 16>& StartRegister() const { return iv_; }
-
 private:
     // AES-192 of count consecutive 16-byte blocks.
     void EncryptBlocks(const uint8_t* in, uint8_t* out, size_t count) const;

@@ -97,6 +97,7 @@ TEST_F(HistoryFileTest, TwoProcessesAddingAndDeletingAtOnceLoseNothing) {
     if (child == 0) {
         THistoryStore store(path_);
         store.OpenHistory();
+        // Ends without SaveHistory or destructors, as a killed process would.
         _exit(AddAndDeleteOwnEntries(store, "child", kCount) ? 0 : 1);
     }
     THistoryStore store(path_);
