@@ -112,6 +112,13 @@ TEST_F(HistoryFileTest, DescriptionIsCutTo254Bytes) {
     for (const auto& c : cases)
         EXPECT_EQ(HistoryDescription("/dir/" + c.name, 1709647629), c.expected) << c.name;
 
+    // The time is local time.
+    setenv("TZ", "XYZ-2", 1);
+    tzset();
+    EXPECT_EQ(HistoryDescription("short.txt", 1709647629), "[2024-03-05 16:07:09] short.txt");
+    setenv("TZ", "UTC", 1);
+    tzset();
+
     auto store = NewStore();
     store->AddToHistory("/dir/" + ascii, {"x"}, 0);
     EXPECT_EQ(store->FillHistoryList().at(0).Descr, cases[0].expected);
