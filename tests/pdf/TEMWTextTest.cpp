@@ -56,14 +56,15 @@ public:
 
 struct Fonts {
     TPDFEngine* engine;
+    std::string singleName = "S";
     // "S" (single-byte) and "U" (two-byte), with the style's bold and italic
     // bits appended when set.
     std::map<std::string, std::unique_ptr<TestFont>> made;
     std::vector<std::string> asked;  // face names asked for
     TPDFFont& Get(const std::string& face, int style, bool twoByte) {
         asked.push_back(face);
-        std::string name =
-            std::string(twoByte ? "U" : "S") + (style & 3 ? std::to_string(style & 3) : "");
+        std::string name = (twoByte ? std::string("U") : singleName) +
+                           (style & 3 ? std::to_string(style & 3) : "");
         auto& slot = made[name];
         if (!slot)
             slot = std::make_unique<TestFont>(*engine, name, twoByte);
@@ -168,7 +169,8 @@ struct Result {
     std::vector<std::string> asked;
 };
 
-Result Convert(const EmfBuild& build) {
+// singleName: the resource name of the single-byte font.
+Result Convert(const EmfBuild& build, const std::string& singleName = "S") {
     TPDFEngine engine(72);
     TPDFForm form(engine, 1000, 1000, 72);
     TPDFEMFParseOptions options;
@@ -176,7 +178,7 @@ Result Convert(const EmfBuild& build) {
     std::vector<uint8_t> bytes = build.Bytes();
     TEMWParser parser(form, nullptr, options);
     TestCatalog catalog;
-    Fonts fonts{&engine, {}, {}};
+    Fonts fonts{&engine, singleName, {}, {}};
     parser.SetFaceCatalog(&catalog);
     parser.SetFontGetter([&fonts](const std::string& face, int style, bool twoByte) -> TPDFFont& {
         return fonts.Get(face, style, twoByte);
@@ -190,8 +192,8 @@ Result Convert(const EmfBuild& build) {
         text.replace(at, 2, "|");
     const std::string prefix = "q|2 J|2 j|";
     r.content = text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
-    if (fonts.made.count("S"))
-        r.marked = fonts.made["S"]->Marked;
+    if (fonts.made.count(singleName))
+        r.marked = fonts.made[singleName]->Marked;
     r.asked = fonts.asked;
     return r;
 }
@@ -559,4 +561,13 @@ TEST(TEMWText, GlyphIndexesGoToTheTwoByteFont) {
     EmfBuild b = Page();
     Text(b, W(std::u16string{a, z}, {5, 5}).Options(ETO_GLYPH_INDEX));
     EXPECT_EQ(Convert(b).content, "BT|10 0 0 10 100 792 Tm|/U 1 Tf|<0041> Tj|0.5 0 Td|<007A> Tj|");
+}
+
+TEST(TEMWText, EmulatedStandardFontsKeepTheNonBreakingSpace) {
+    EmfBuild b = Page();
+    Text(b, A("a\xA0", {5, 5}));
+    Text(b, A("\xA0z"));
+    EXPECT_EQ(Convert(b, "Helv").content,
+              "BT|10 0 0 10 100 792 Tm|/Helv 1 Tf|(a) Tj 0.5 0 Td|(\xA0) Tj 0.5 0 Td|"
+              "10 0 0 10 100 792 Tm|(\xA0z) Tj|");
 }
