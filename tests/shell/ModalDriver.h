@@ -1,0 +1,31 @@
+#pragma once
+// Acts on the next modal window once it is shown, for tests that call a
+// function which runs its own dialog loop.
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace cvp::shell::testing {
+
+// Calls act with the active modal window as soon as there is one; if act
+// leaves it open, it is closed so that the test cannot hang.
+inline void WhenModalShown(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            WhenModalShown(std::move(act));
+            return;
+        }
+        QPointer<QWidget> shown(modal);
+        act(modal);
+        QTimer::singleShot(0, [shown] {
+            if (shown && shown->isVisible())
+                shown->close();
+        });
+    });
+}
+
+}  // namespace cvp::shell::testing
