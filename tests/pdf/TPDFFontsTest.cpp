@@ -278,7 +278,8 @@ TEST(TPDFFonts, GetFontResolvesFacesStylesAndSharesFonts) {
 
 // TT0 writes the shown codes' range with zero widths between and a line break
 // after each multiple of 16; bold is a font of its own; fonts never selected
-// for text are not written.
+// for text are not written, and one selected without text still has a valid
+// code range.
 TEST(TPDFFonts, SingleByteDictionaryWidthsAndUnusedFonts) {
     REQUIRE_FONT_JUDGES();
     TempDir dir;
@@ -291,6 +292,8 @@ TEST(TPDFFonts, SingleByteDictionaryWidthsAndUnusedFonts) {
         ShowLine(doc, doc.Page(0), {"Arial", 1, "B"}, 680);
         doc.Fonts().GetFont("DejaVu Serif", 0, false);
         doc.Fonts().GetFont("DejaVu Serif", 0, true);
+        // Selected but showing nothing: written for the space alone.
+        doc.Page(0).SetFont(doc.Fonts().GetFont("Liberation Serif", 0, false));
         doc.EndDoc();
     }
     EXPECT_EQ(test::QpdfProblems(pdf), "");
@@ -312,8 +315,12 @@ TEST(TPDFFonts, SingleByteDictionaryWidthsAndUnusedFonts) {
         << tt1;
     EXPECT_NE(tt1.find("/FirstChar 66\r\n/LastChar 66\r\n"), std::string::npos);
     EXPECT_EQ(parsed.bytes.find("DejaVu"), std::string::npos);
-    EXPECT_EQ(PdfFonts(pdf).size(), 2u);
-    EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 2);
+    EXPECT_EQ(PdfFonts(pdf).size(), 3u);
+    EXPECT_EQ(ExpectSaneFontPrograms(pdf, dir), 3);
+    std::smatch tt4;
+    ASSERT_TRUE(std::regex_search(page, tt4, std::regex(R"(/TT4 (\d+) 0 R)"))) << page;
+    EXPECT_NE(parsed.Object(std::stoi(tt4[1])).find("/FirstChar 32\r\n/LastChar 32\r\n"),
+              std::string::npos);
 
     // One shown code: the program also carries the quotation mark, so it has
     // glyphs 0 to 2, "B" and '"', and its byte map finds both.
