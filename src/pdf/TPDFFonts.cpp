@@ -6,6 +6,7 @@
 #include "fonts/FontService.h"
 #include "pdf/EPDFError.h"
 #include "pdf/PDFFormat.h"
+#include "pdf/TPDFStandardFont.h"
 #include "pdf/TPDFTrueTypeFont.h"
 #include "pdf/TPDFTrueTypeUnicodeFont.h"
 
@@ -131,8 +132,12 @@ TPDFFont& TPDFFonts::Add(std::unique_ptr<TPDFFont> font) {
 }
 
 TPDFFont& TPDFFonts::GetFont(const std::string& faceName, int style, bool twoByte) {
-    style &= 3;
     const std::string upper = UpperFaceName(faceName);
+    if (EmulateStandardFont && !twoByte) {
+        if (const int index = StandardFontIndex(upper, style); index >= 0)
+            return GetStandardFont(*this, index);
+    }
+    style &= 3;
     auto find = [&](const std::string& face, int wanted) -> TPDFFont* {
         for (auto& font : engine_->Fonts())
             if (TrueTypeFontIdentity* id = IdentityOf(*font, twoByte);

@@ -13,6 +13,7 @@
 #include "pdf/TPDFCompressionStream.h"
 #include "pdf/TPDFDocument.h"
 #include "pdf/TPDFPage.h"
+#include "pdf/TPDFStandardFont.h"
 #include "pdf/TPDFTrueTypeFont.h"
 #include "pdf/TPDFTrueTypeUnicodeFont.h"
 #include "support/Windows1252.h"
@@ -449,6 +450,51 @@ TEST(TPDFFonts, TwoByteFontWithOneCharacter) {
     EXPECT_NE(map.find("> <0416>\r\r\n"), std::string::npos) << map;
     EXPECT_TRUE(
         std::regex_search(parsed.bytes, std::regex(R"(/W\[\d+\[\d+\]\d+\[\d+\]\d+\[\d+\]\]\r\n)")));
+}
+
+// With emulation on, Arial, Times New Roman and Courier New in single-byte
+// text become standard fonts, one per style, written without a program.
+TEST(TPDFFonts, EmulatedStandardFonts) {
+    REQUIRE_FONT_JUDGES();
+    TempDir dir;
+    const std::string pdf = dir.File("standard.pdf");
+    {
+        TPDFDocument doc;
+        doc.SetFileName(pdf);
+        doc.SetEmulateStandardFont(true);
+        doc.BeginDoc();
+        TPDFFonts& fonts = doc.Fonts();
+        struct Case {
+            const char* face;
+            int style;
+            const char* resource;
+            int widthOfA;
+        } const cases[] = {
+            {"Arial", 0, "Helv", 667},
+            {"arial", 3 | 4, "HeBO", 722},
+            {"Times New Roman", 2, "TiIt", 611},
+            {"Courier New", 1, "CoBo", 600},
+        };
+        for (const Case& c : cases) {
+            TPDFFont& font = fonts.GetFont(c.face, c.style, false);
+            EXPECT_EQ(font.ResourceName(), c.resource) << c.face;
+            EXPECT_EQ(font.CharWidth('A'), c.widthOfA) << c.face;
+            EXPECT_EQ(&fonts.GetFont(c.face, c.style, false), &font);
+        }
+        EXPECT_TRUE(fonts.GetFont("Arial", 0, true).IsTwoByte());
+        EXPECT_EQ(fonts.GetFont("Liberation Sans", 0, false).ResourceName(), "TT5");
+        EXPECT_EQ(&GetStandardFont(fonts, 0), &fonts.GetFont("Arial", 0, false));
+        EXPECT_THROW(GetStandardFont(fonts, 14), EPDFError);
+        ShowLine(doc, doc.Page(0), {"Arial", 3, "Standard text"}, 700);
+        doc.EndDoc();
+    }
+    EXPECT_EQ(test::QpdfProblems(pdf), "");
+    const std::vector<FontRow> rows = PdfFonts(pdf);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "Helvetica-BoldOblique");
+    EXPECT_EQ(rows[0].type, "Type 1");
+    EXPECT_FALSE(rows[0].embedded);
+    EXPECT_EQ(PdfText(pdf), "Standard text\n");
 }
 
 // A real face with some of its tables replaced (an empty one is missing).
