@@ -153,7 +153,8 @@ TPDFFont& TPDFFonts::GetFont(const std::string& faceName, int style, bool twoByt
         if (upper == "ARIAL")
             throw EPDFError("Incorrect or unknown font format");
         TPDFFont& font = GetFont("Arial", style, twoByte);
-        IdentityOf(font, twoByte)->requests.emplace_back(upper, style);
+        if (TrueTypeFontIdentity* id = IdentityOf(font, twoByte))
+            id->requests.emplace_back(upper, style);
         return font;
     }
     // Another name of a face that already has a font.

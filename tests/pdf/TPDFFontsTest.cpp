@@ -484,6 +484,7 @@ TEST(TPDFFonts, EmulatedStandardFonts) {
         EXPECT_TRUE(fonts.GetFont("Arial", 0, true).IsTwoByte());
         EXPECT_EQ(fonts.GetFont("Liberation Sans", 0, false).ResourceName(), "TT5");
         EXPECT_EQ(&GetStandardFont(fonts, 0), &fonts.GetFont("Arial", 0, false));
+        EXPECT_EQ(&fonts.GetFont("No Such Face Anywhere", 0, false), &GetStandardFont(fonts, 0));
         EXPECT_THROW(GetStandardFont(fonts, 14), EPDFError);
         ShowLine(doc, doc.Page(0), {"Arial", 3, "Standard text"}, 700);
         doc.EndDoc();
