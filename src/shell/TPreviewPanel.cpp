@@ -1,52 +1,260 @@
 #include "shell/TPreviewPanel.h"
 
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
+#include <exception>
+
+#include "shell/EmfPainter.h"
 
 namespace cvp::shell {
 
-TPreviewPanel::TPreviewPanel(cvp::pageprinter::TPagePrinter& pp, QWidget* parent)
-    : QAbstractScrollArea(parent), pp_(pp) {}
+using cvp::pageprinter::TPreviewLayout;
+using cvp::pageprinter::TPreviewPage;
+using cvp::pageprinter::TPreviewRect;
 
-TPreviewPanel::~TPreviewPanel() = default;
+namespace {
+
+constexpr int kScrollIncrement = 16;
+
+QColor FromColorRef(cvp::pageprinter::TColor c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QRect ToQRect(const TPreviewRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+TPreviewRect Shifted(TPreviewRect r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+}  // namespace
+
+TPreviewPanel::TPreviewPanel(cvp::pageprinter::TPagePrinter& pp, QWidget* parent)
+    : QAbstractScrollArea(parent), pp_(pp), color_(palette().color(QPalette::Dark)) {
+    setFrameShape(QFrame::NoFrame);
+    horizontalScrollBar()->setSingleStep(kScrollIncrement);
+    verticalScrollBar()->setSingleStep(kScrollIncrement);
+    pp_.OnInvalidate = [this] { viewport()->update(); };
+    pp_.OnScrollRangesChanged = [this] { UpdateScrollBars(); };
+    UpdateScrollRanges();
+}
+
+TPreviewPanel::~TPreviewPanel() {
+    pp_.OnInvalidate = nullptr;
+    pp_.OnScrollRangesChanged = nullptr;
+}
 
 int TPreviewPanel::ZoomPercent() const {
     return pp_.ZoomPercent();
 }
+
 void TPreviewPanel::SetZoomPercent(int percent) {
     pp_.SetZoomPercent(percent);
 }
-void TPreviewPanel::ZoomToFit() {}
-void TPreviewPanel::ZoomToWidth() {}
-void TPreviewPanel::ZoomToHeight() {}
+
+void TPreviewPanel::ZoomToFit() {
+    const QRect area = contentsRect();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (auto zoom = cvp::pageprinter::ZoomToFitPercent(PreviewPage(), area.width(), area.height(),
+                                                       bar, bar)) {
+        SetZoomPercent(*zoom);
+    }
+}
+
+// Measured against the whole area inside the frame, so the result does not
+// depend on whether a scroll bar happens to be shown.
+void TPreviewPanel::ZoomToWidth() {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (auto zoom =
+            cvp::pageprinter::ZoomToWidthPercent(PreviewPage(), contentsRect().width(), bar)) {
+        SetZoomPercent(*zoom);
+    }
+}
+
+void TPreviewPanel::ZoomToHeight() {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (auto zoom =
+            cvp::pageprinter::ZoomToHeightPercent(PreviewPage(), contentsRect().height(), bar)) {
+        SetZoomPercent(*zoom);
+    }
+}
+
 void TPreviewPanel::GoToPage(int pageNumber) {
     pp_.GoToPage(pageNumber);
 }
-void TPreviewPanel::UpdateScrollBars() {}
+
+void TPreviewPanel::UpdateScrollRanges() {
+    const auto ranges = cvp::pageprinter::ScrollRangesOf(PreviewPage());
+    const QSize client = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, ranges.horizontal - client.width()));
+    horizontalScrollBar()->setPageStep(std::max(1, client.width()));
+    verticalScrollBar()->setRange(0, std::max(0, ranges.vertical - client.height()));
+    verticalScrollBar()->setPageStep(std::max(1, client.height()));
+}
+
+void TPreviewPanel::UpdateScrollBars() {
+    UpdateScrollRanges();
+    const TPreviewPage page = PreviewPage();
+    const QSize client = viewport()->size();
+    const auto pos = cvp::pageprinter::ScrollPositionsFor(pp_.ZoomLocation(), ScrollRangesOf(page),
+                                                          client.width(), client.height());
+    horizontalScrollBar()->setValue(pos.horizontal);
+    verticalScrollBar()->setValue(pos.vertical);
+    viewport()->update();
+}
+
 bool TPreviewPanel::ShowMargins() const {
     return pp_.ShowMargins();
 }
+
 void TPreviewPanel::SetShowMargins(bool value) {
     pp_.SetShowMargins(value);
 }
+
 int TPreviewPanel::ShadowOffset() const {
     return pp_.ShadowOffset();
 }
+
 void TPreviewPanel::SetShadowOffset(int value) {
     pp_.SetShadowOffset(value);
 }
+
 QColor TPreviewPanel::ShadowColor() const {
-    return QColor(Qt::gray);
+    return FromColorRef(pp_.ShadowColor());
 }
-void TPreviewPanel::SetShadowColor(const QColor&) {}
-void TPreviewPanel::PaintPage(QPainter&, int, int) {}
-void TPreviewPanel::paintEvent(QPaintEvent*) {}
+
+void TPreviewPanel::SetShadowColor(const QColor& color) {
+    pp_.SetShadowColor(static_cast<cvp::pageprinter::TColor>(color.red()) |
+                       (static_cast<cvp::pageprinter::TColor>(color.green()) << 8) |
+                       (static_cast<cvp::pageprinter::TColor>(color.blue()) << 16));
+}
+
+bool TPreviewPanel::GradientBackground() const {
+    return pp_.GradientBackground();
+}
+
+void TPreviewPanel::SetGradientBackground(bool value) {
+    pp_.SetGradientBackground(value);
+}
+
+void TPreviewPanel::SetColor(const QColor& color) {
+    color_ = color;
+    viewport()->update();
+}
+
+TPreviewPage TPreviewPanel::PreviewPage() const {
+    return cvp::pageprinter::PreviewPageOf(pp_, viewport()->logicalDpiX(),
+                                           viewport()->logicalDpiY());
+}
+
+QSize TPreviewPanel::PaintSurfaceSize(const TPreviewPage& page) const {
+    const auto ranges = cvp::pageprinter::ScrollRangesOf(page);
+    const QSize client = viewport()->size();
+    return {std::max(client.width(), ranges.horizontal),
+            std::max(client.height(), ranges.vertical)};
+}
+
+TPreviewLayout TPreviewPanel::ViewportLayout() const {
+    const TPreviewPage page = PreviewPage();
+    const QSize surface = PaintSurfaceSize(page);
+    TPreviewLayout layout =
+        cvp::pageprinter::LayoutPreview(page, surface.width(), surface.height());
+    const int dx = -horizontalScrollBar()->value();
+    const int dy = -verticalScrollBar()->value();
+    layout.sheet = Shifted(layout.sheet, dx, dy);
+    layout.shadowRight = Shifted(layout.shadowRight, dx, dy);
+    layout.shadowBottom = Shifted(layout.shadowBottom, dx, dy);
+    layout.recording = Shifted(layout.recording, dx, dy);
+    layout.margins = Shifted(layout.margins, dx, dy);
+    return layout;
+}
+
+void TPreviewPanel::PaintBackground(QPainter& painter, const QSize& surface) {
+    if (!pp_.GradientBackground()) {
+        painter.fillRect(QRect(QPoint(0, 0), surface), color_);
+        return;
+    }
+    // Black at the top to Color at the bottom, one row at a time; only the
+    // rows in view are filled.
+    const int n = surface.height() - 1;
+    const int first = std::max(0, verticalScrollBar()->value());
+    const int last = std::min(n, first + viewport()->height());
+    auto channel = [n](int k, int value) { return n > 0 ? k * value / n : 0; };
+    for (int k = first; k <= last; ++k) {
+        painter.fillRect(QRect(0, k, surface.width(), 1),
+                         QColor(channel(k, color_.red()), channel(k, color_.green()),
+                                channel(k, color_.blue())));
+    }
+}
+
+void TPreviewPanel::PaintPage(QPainter& painter) {
+    const TPreviewPage page = PreviewPage();
+    const QSize surface = PaintSurfaceSize(page);
+    const TPreviewLayout layout =
+        cvp::pageprinter::LayoutPreview(page, surface.width(), surface.height());
+
+    painter.save();
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    PaintBackground(painter, surface);
+    if (layout.sheet.Width() > 0 && layout.sheet.Height() > 0) {
+        if (layout.hasShadow) {
+            const QColor shadow = ShadowColor();
+            painter.fillRect(ToQRect(layout.shadowRight), shadow);
+            painter.fillRect(ToQRect(layout.shadowBottom), shadow);
+        }
+        // The sheet with a one-pixel black outline.
+        const QRect sheet = ToQRect(layout.sheet);
+        painter.fillRect(sheet, Qt::black);
+        painter.fillRect(sheet.adjusted(1, 1, -1, -1), Qt::white);
+
+        const int number = pp_.PageNumber();
+        if (number >= 1 && number <= pp_.PageCount()) {
+            try {
+                const auto recording = pp_.PageGraphic(number);
+                PlayPageRecording(painter, *recording, QRectF(ToQRect(layout.recording)));
+            } catch (const std::exception&) {
+                // A page that cannot be read leaves the sheet blank rather
+                // than ending the program from inside a paint event.
+            }
+        }
+        if (pp_.ShowMargins() && layout.margins.Width() > 1 && layout.margins.Height() > 1) {
+            painter.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            const TPreviewRect& m = layout.margins;
+            painter.drawRect(QRect(m.left, m.top, m.Width() - 1, m.Height() - 1));
+        }
+    }
+    painter.restore();
+}
+
+void TPreviewPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    PaintPage(painter);
+}
+
 void TPreviewPanel::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRanges();
 }
+
 void TPreviewPanel::wheelEvent(QWheelEvent* event) {
+    // One page per notch; touchpads send fractions of a notch.
+    wheelDelta_ += event->angleDelta().y();
+    while (wheelDelta_ <= -QWheelEvent::DefaultDeltasPerStep) {
+        wheelDelta_ += QWheelEvent::DefaultDeltasPerStep;
+        emit WheelDown();
+    }
+    while (wheelDelta_ >= QWheelEvent::DefaultDeltasPerStep) {
+        wheelDelta_ -= QWheelEvent::DefaultDeltasPerStep;
+        emit WheelUp();
+    }
     event->accept();
 }
+
 void TPreviewPanel::scrollContentsBy(int, int) {
     viewport()->update();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The preview control: one recorded page of a TPagePrinter shown as a sheet
-// of paper with a drop shadow on a background, zoomable and scrollable.
+// of paper with a drop shadow on a background, zoomable and scrollable. The
+// mouse wheel never scrolls; it is reported for turning pages.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 
+#include "pageprinter/PreviewGeometry.h"
 #include "pageprinter/TPagePrinter.h"
 
 class QPainter;
@@ -13,12 +16,14 @@ namespace cvp::shell {
 class TPreviewPanel : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    // Takes over the page printer's repaint and scroll-range hooks until destroyed.
     explicit TPreviewPanel(cvp::pageprinter::TPagePrinter& pp, QWidget* parent = nullptr);
     ~TPreviewPanel() override;
 
     cvp::pageprinter::TPagePrinter& PagePrinter() { return pp_; }
 
     int ZoomPercent() const;
+    // Stores the zoom, resets the view by ZoomLocation and repaints.
     void SetZoomPercent(int percent);
     // "Whole Page": fits the width or the height, whichever is tighter.
     void ZoomToFit();
@@ -27,6 +32,7 @@ public:
     void ZoomToHeight();
     // Raises EPagePrinter when there are pages and n is outside them.
     void GoToPage(int pageNumber);
+    // Recomputes the scroll ranges and puts the view where ZoomLocation says.
     void UpdateScrollBars();
 
     bool ShowMargins() const;
@@ -35,10 +41,18 @@ public:
     void SetShadowOffset(int value);
     QColor ShadowColor() const;
     void SetShadowColor(const QColor& color);
+    bool GradientBackground() const;
+    void SetGradientBackground(bool value);
+    // The background around the sheet (the bottom colour of the gradient).
+    QColor Color() const { return color_; }
+    void SetColor(const QColor& color);
 
-    // Paints what the viewport shows into `painter`, whose device is
-    // `width` x `height` pixels at the viewport's resolution.
-    void PaintPage(QPainter& painter, int width, int height);
+    // The geometry of what is shown now, at the viewport's resolution.
+    cvp::pageprinter::TPreviewPage PreviewPage() const;
+    // The sheet, shadow, recording and margin rectangles in viewport coordinates.
+    cvp::pageprinter::TPreviewLayout ViewportLayout() const;
+    // Paints what the viewport shows; the painter's device is viewport-sized.
+    void PaintPage(QPainter& painter);
 
 signals:
     void WheelDown();
@@ -51,7 +65,15 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The surface the sheet is centred on: the viewport, or the whole scroll
+    // range when that is larger.
+    QSize PaintSurfaceSize(const cvp::pageprinter::TPreviewPage& page) const;
+    void UpdateScrollRanges();
+    void PaintBackground(QPainter& painter, const QSize& surface);
+
     cvp::pageprinter::TPagePrinter& pp_;
+    QColor color_;
+    int wheelDelta_ = 0;
 };
 
 }  // namespace cvp::shell

@@ -1,0 +1,20 @@
+#pragma once
+// Delivers accurate-timer ticks into the Qt event loop of the thread that
+// created the dispatcher.
+
+#include <QObject>
+
+#include "support/TacTimerManager.h"
+
+namespace cvp::shell {
+
+class QtTickDispatcher : public QObject, public cvp::support::ITickDispatcher {
+    Q_OBJECT
+public:
+    explicit QtTickDispatcher(QObject* parent = nullptr);
+    // Called on the manager thread; the tick runs on this object's thread.
+    // Ticks still queued when the object is destroyed are dropped.
+    void Post(std::function<void()> tick) override;
+};
+
+}  // namespace cvp::shell
