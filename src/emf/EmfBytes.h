@@ -73,6 +73,26 @@ inline void PutZeros(std::vector<uint8_t>& out, size_t n) {
     out.insert(out.end(), n, uint8_t(0));
 }
 
+// Stores at p, which must have room, and returns the end of what was stored;
+// for records written in one piece into space reserved beforehand.
+inline uint8_t* StoreU16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    return p + 2;
+}
+
+inline uint8_t* StoreU32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+    return p + 4;
+}
+
+inline uint8_t* StoreI32(uint8_t* p, int32_t v) {
+    return StoreU32(p, uint32_t(v));
+}
+
 // Overwrites four bytes at offset, which must already exist.
 inline void PatchU32(std::vector<uint8_t>& out, size_t offset, uint32_t v) {
     out.at(offset + 3);  // range check

@@ -1,6 +1,7 @@
 #include "emf/EmfRecorder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -211,11 +212,10 @@ void EmfRecorder::TextOut(int x, int y, std::u16string_view text,
     // One advance per unit; missing ones repeat the last (or guess from the em).
     const int32_t fallback =
         advances.empty() ? std::max(1, std::abs(font_.emHeightPx) * 3 / 5) : advances.back();
+    auto dx = [&](size_t i) { return i < advances.size() ? advances[i] : fallback; };
     int64_t pen = 0, minX = 0, maxX = 0;
-    std::vector<int32_t> dx(n);
     for (size_t i = 0; i < n; ++i) {
-        dx[i] = i < advances.size() ? advances[i] : fallback;
-        pen += dx[i];
+        pen += dx(i);
         minX = std::min(minX, pen);
         maxX = std::max(maxX, pen);
     }
@@ -226,32 +226,37 @@ void EmfRecorder::TextOut(int x, int y, std::u16string_view text,
     const int64_t top = y, bottom = int64_t(y) + cell - 1;
     AddBounds(left, top, right, bottom);
 
+    // Text is most of a page: the record is written in place, not byte by byte.
     BeginRecord(EMR_EXTTEXTOUTW, uint32_t(size));
-    PutI32(bytes_, ClampI32(left));  // rclBounds
-    PutI32(bytes_, ClampI32(top));
-    PutI32(bytes_, ClampI32(right));
-    PutI32(bytes_, ClampI32(bottom));
-    PutU32(bytes_, GM_COMPATIBLE);
+    const size_t start = bytes_.size();
+    bytes_.resize(start + size_t(size) - 8);
+    uint8_t* p = bytes_.data() + start;
+    p = StoreI32(p, ClampI32(left));  // rclBounds
+    p = StoreI32(p, ClampI32(top));
+    p = StoreI32(p, ClampI32(right));
+    p = StoreI32(p, ClampI32(bottom));
+    p = StoreU32(p, GM_COMPATIBLE);
     // exScale, eyScale: 0.01 mm per page unit (a device pixel here).
-    PutF32(bytes_, float(2540.0 / Dpi(device_.dpiX)));
-    PutF32(bytes_, float(2540.0 / Dpi(device_.dpiY)));
+    p = StoreU32(p, std::bit_cast<uint32_t>(float(2540.0 / Dpi(device_.dpiX))));
+    p = StoreU32(p, std::bit_cast<uint32_t>(float(2540.0 / Dpi(device_.dpiY))));
     // EmrText.
-    PutI32(bytes_, x);  // ptlReference
-    PutI32(bytes_, y);
-    PutU32(bytes_, uint32_t(n));  // nChars
-    PutU32(bytes_, 76);           // offString
-    PutU32(bytes_, 0);            // fOptions
+    p = StoreI32(p, x);  // ptlReference
+    p = StoreI32(p, y);
+    p = StoreU32(p, uint32_t(n));  // nChars
+    p = StoreU32(p, 76);           // offString
+    p = StoreU32(p, 0);            // fOptions
     // rcl: unused without ETO_OPAQUE or ETO_CLIPPED; empty, as Windows writes it.
-    PutI32(bytes_, 0);
-    PutI32(bytes_, 0);
-    PutI32(bytes_, -1);
-    PutI32(bytes_, -1);
-    PutU32(bytes_, uint32_t(76 + stringBytes));  // offDx
+    p = StoreI32(p, 0);
+    p = StoreI32(p, 0);
+    p = StoreI32(p, -1);
+    p = StoreI32(p, -1);
+    p = StoreU32(p, uint32_t(76 + stringBytes));  // offDx
     for (char16_t u : text)
-        PutU16(bytes_, uint16_t(u));
-    PutZeros(bytes_, size_t(stringBytes - uint64_t(n) * 2));
-    for (int32_t d : dx)
-        PutI32(bytes_, d);
+        p = StoreU16(p, uint16_t(u));
+    for (size_t pad = size_t(stringBytes - uint64_t(n) * 2); pad > 0; --pad)
+        *p++ = 0;
+    for (size_t i = 0; i < n; ++i)
+        p = StoreI32(p, dx(i));
 }
 
 void EmfRecorder::SelectPen(EmfPenStyle style, int widthPx, uint32_t colorref) {
