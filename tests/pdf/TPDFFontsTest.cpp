@@ -116,6 +116,43 @@ std::vector<FontRow> PdfFonts(const std::string& pdf) {
     return rows;
 }
 
+// The directory's search fields, table alignment and checksums, and the
+// whole-file sum that head.checkSumAdjustment makes 0xB1B0AFBA.
+void ExpectTrueTypeChecksums(const std::string& program) {
+    auto u16 = [&](size_t at) -> uint32_t {
+        return at + 2 <= program.size() ? (static_cast<uint8_t>(program[at]) << 8) |
+                                              static_cast<uint8_t>(program[at + 1])
+                                        : 0;
+    };
+    auto u32 = [&](size_t at) { return (u16(at) << 16) | u16(at + 2); };
+    auto sum = [&](size_t from, size_t size, size_t skip) {
+        uint32_t total = 0;
+        for (size_t i = 0; i < size; i += 4)
+            if (i != skip)
+                for (size_t k = 0; k < 4; ++k)
+                    total += (i + k < size && from + i + k < program.size()
+                                  ? uint32_t(static_cast<uint8_t>(program[from + i + k]))
+                                  : 0u)
+                             << (24 - 8 * k);
+        return total;
+    };
+    const uint32_t count = u16(4);
+    uint32_t power = 1, log = 0;
+    while (power * 2 <= count)
+        power *= 2, ++log;
+    EXPECT_EQ(u16(6), power * 16);
+    EXPECT_EQ(u16(8), log);
+    EXPECT_EQ(u16(10), count * 16 - power * 16);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t entry = 12 + 16 * size_t(i);
+        const std::string tag = program.substr(entry, 4);
+        const uint32_t offset = u32(entry + 8), length = u32(entry + 12);
+        EXPECT_EQ(offset % 4, 0u) << tag;
+        EXPECT_EQ(sum(offset, length, tag == "head" ? 8 : ~size_t{0}), u32(entry + 4)) << tag;
+    }
+    EXPECT_EQ(sum(0, program.size(), ~size_t{0}), 0xB1B0AFBAu);
+}
+
 // Every embedded font program, inflated, passes ots-sanitize; returns how many.
 int ExpectSaneFontPrograms(const std::string& pdf, const TempDir& dir) {
     const test::ParsedPdf parsed = test::ParsePdf(pdf);
@@ -124,6 +161,7 @@ int ExpectSaneFontPrograms(const std::string& pdf, const TempDir& dir) {
     for (auto it = std::sregex_iterator(parsed.bytes.begin(), parsed.bytes.end(), fontFile);
          it != std::sregex_iterator(); ++it, ++count) {
         const std::string program = FlateDecompress(parsed.StreamData(std::stoi((*it)[1])));
+        ExpectTrueTypeChecksums(program);
         const std::string ttf = dir.File("font" + std::to_string(count) + ".ttf");
         FILE* f = fopen(ttf.c_str(), "wb");
         fwrite(program.data(), 1, program.size(), f);
