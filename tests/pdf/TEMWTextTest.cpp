@@ -161,6 +161,25 @@ EmfBuild& Text(EmfBuild& b, const TextSpec& t) {
     return b.Raw(wide ? EMR_EXTTEXTOUTW : EMR_EXTTEXTOUTA, p);
 }
 
+// A SMALLTEXTOUT record at (x, y) without a rectangle: UTF-16, or 8-bit
+// characters when narrow.
+EmfBuild& SmallText(EmfBuild& b, int x, int y, const std::string& text, bool narrow) {
+    std::vector<uint8_t> p;
+    EmfBuild::Put(p, uint32_t(x));
+    EmfBuild::Put(p, uint32_t(y));
+    EmfBuild::Put(p, uint32_t(text.size()));
+    EmfBuild::Put(p, ETO_NO_RECT | (narrow ? ETO_SMALL_CHARS : 0));
+    for (int v : {1, 0, 0})  // graphics mode, scales
+        EmfBuild::Put(p, uint32_t(v));
+    for (char c : text) {
+        p.push_back(uint8_t(c));
+        if (!narrow)
+            p.push_back(0);
+    }
+    p.resize((p.size() + 3) & ~size_t(3), 0);
+    return b.Raw(EMR_SMALLTEXTOUT, p);
+}
+
 struct Result {
     std::string content;  // lines joined by "|", without the line cap and join
     TEMWParser* parser = nullptr;
@@ -270,6 +289,12 @@ TEST(TEMWText, StringsFollowTheRecordedAdvances) {
                        "B"));
          },
          "BT|10 0 0 10 100 792 Tm|/S 1 Tf|(A  B) Tj|"},
+        {"SMALLTEXTOUT: UTF-16 and 8-bit text without advances",
+         [](EmfBuild& b) {
+             SmallText(b, 100, 200, "AB", false);
+             SmallText(b, 100, 220, "a\tb", true);
+         },
+         "BT|10 0 0 10 100 792 Tm|/S 1 Tf|(AB) Tj|10 0 0 10 100 772 Tm|(a b) Tj|"},
         {"two records: the font is set once, each record has its own matrix",
          [](EmfBuild& b) {
              Text(b, W(u"A", {5}));
@@ -331,6 +356,13 @@ TEST(TEMWText, BackgroundClipAndBands) {
              Text(b, W(u"").Options(ETO_OPAQUE, {10, 20, 30, 40}));
          },
          "1 0 0 rg|n|10 960 20 20 re|f|"},
+        {"an opaque background fills the record's rectangle",
+         [](EmfBuild& b) {
+             b.R(EMR_SETBKMODE, {2});
+             b.R(EMR_SETBKCOLOR, {0xFF0000});
+             Text(b, W(u"A", {5}).Options(0, {10, 20, 30, 40}));
+         },
+         "0 0 1 rg|n|10 960 20 20 re|f|0 0 0 rg|BT|10 0 0 10 100 792 Tm|/S 1 Tf|(A) Tj|"},
         {"an empty rectangle is not filled",
          [](EmfBuild& b) { Text(b, W(u"A", {5}).Options(ETO_OPAQUE)); },
          "BT|10 0 0 10 100 792 Tm|/S 1 Tf|(A) Tj|"},
