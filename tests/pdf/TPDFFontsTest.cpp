@@ -490,6 +490,31 @@ TEST(TPDFFonts, TwoByteFontWithOneCharacter) {
         std::regex_search(parsed.bytes, std::regex(R"(/W\[\d+\[\d+\]\d+\[\d+\]\d+\[\d+\]\]\r\n)")));
 }
 
+// A face on the non-embedded list is written by name only, without a subset
+// tag, in both kinds.
+TEST(TPDFFonts, NonEmbeddedFaceHasNoProgram) {
+    REQUIRE_FONT_JUDGES();
+    TempDir dir;
+    const std::string pdf = dir.File("named.pdf");
+    {
+        TPDFDocument doc;
+        doc.SetFileName(pdf);
+        doc.BeginDoc();
+        doc.Fonts().NonEmbeddedFonts.push_back("LIBERATION SERIF");
+        ShowLine(doc, doc.Page(0), {"Liberation Serif", 0, "Serif Ж"}, 700);
+        doc.EndDoc();
+    }
+    EXPECT_EQ(test::QpdfProblems(pdf), "");
+    const std::vector<FontRow> rows = PdfFonts(pdf);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const FontRow& r : rows) {
+        EXPECT_EQ(r.name, "Liberation Serif");
+        EXPECT_FALSE(r.embedded || r.subset);
+    }
+    EXPECT_EQ(test::ReadFile(pdf).find("/FontFile2"), std::string::npos);
+    EXPECT_EQ(PdfText(pdf), "Serif Ж\n");
+}
+
 // With emulation on, Arial, Times New Roman and Courier New in single-byte
 // text become standard fonts, one per style, written without a program.
 TEST(TPDFFonts, EmulatedStandardFonts) {
