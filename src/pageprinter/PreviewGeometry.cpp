@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "pageprinter/TPagePrinter.h"
@@ -47,8 +48,14 @@ std::optional<int> ZoomToFitLength(int clientLength, int scrollBar, int shadowOf
     return TruncateToInt(room * 100.0 * ratio / pagePx);
 }
 
+// Sums of screen lengths; absurd zooms saturate instead of wrapping.
+int Sum(int64_t a, int64_t b, int64_t c = 0) {
+    return static_cast<int>(std::clamp<int64_t>(a + b + c, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 int ClampPosition(int wanted, int range, int client) {
-    return std::clamp(wanted, 0, std::max(0, range - client));
+    return std::clamp(wanted, 0, std::max(0, Sum(range, -int64_t{client})));
 }
 
 }  // namespace
@@ -105,39 +112,41 @@ TPreviewLayout LayoutPreview(const TPreviewPage& page, int paintWidth, int paint
 
     TPreviewLayout layout;
     TPreviewRect& sheet = layout.sheet;
-    sheet.left = (paintWidth - pw) / 2;
-    sheet.top = (paintHeight - ph) / 2;
-    sheet.right = sheet.left + pw;
-    sheet.bottom = sheet.top + ph;
+    sheet.left = Sum(paintWidth, -int64_t{pw}) / 2;
+    sheet.top = Sum(paintHeight, -int64_t{ph}) / 2;
+    sheet.right = Sum(sheet.left, pw);
+    sheet.bottom = Sum(sheet.top, ph);
     if (s > 0) {
         layout.hasShadow = true;
-        layout.shadowRight = {sheet.right, sheet.top + s, sheet.right + s, sheet.bottom + s};
-        layout.shadowBottom = {sheet.left + s, sheet.bottom, sheet.right, sheet.bottom + s};
+        layout.shadowRight = {sheet.right, Sum(sheet.top, s), Sum(sheet.right, s),
+                              Sum(sheet.bottom, s)};
+        layout.shadowBottom = {Sum(sheet.left, s), sheet.bottom, sheet.right, Sum(sheet.bottom, s)};
     }
-    layout.recording = {sheet.left + zoomedX(page.paper.offsetLeft) + 1,
-                        sheet.top + zoomedY(page.paper.offsetTop) + 1, sheet.right + 1,
-                        sheet.bottom + 1};
-    layout.margins = {sheet.left + zoomedX(page.marginLeft), sheet.top + zoomedY(page.marginTop),
-                      sheet.right - zoomedX(page.marginRight),
-                      sheet.bottom - zoomedY(page.marginBottom)};
+    layout.recording = {Sum(sheet.left, zoomedX(page.paper.offsetLeft), 1),
+                        Sum(sheet.top, zoomedY(page.paper.offsetTop), 1), Sum(sheet.right, 1),
+                        Sum(sheet.bottom, 1)};
+    layout.margins = {Sum(sheet.left, zoomedX(page.marginLeft)),
+                      Sum(sheet.top, zoomedY(page.marginTop)),
+                      Sum(sheet.right, -int64_t{zoomedX(page.marginRight)}),
+                      Sum(sheet.bottom, -int64_t{zoomedY(page.marginBottom)})};
     return layout;
 }
 
 TScrollRanges ScrollRangesOf(const TPreviewPage& page) {
-    const int spare = 2 * (page.shadowOffset + 1);
-    return {ZoomedPageWidth(page) + spare, ZoomedPageHeight(page) + spare};
+    const int64_t spare = 2 * (int64_t{page.shadowOffset} + 1);
+    return {Sum(ZoomedPageWidth(page), spare), Sum(ZoomedPageHeight(page), spare)};
 }
 
 TScrollPositions ScrollPositionsFor(TZoomLocation location, TScrollRanges ranges, int clientWidth,
                                     int clientHeight) {
     TScrollPositions pos;
     if (location != TZoomLocation::zlTopLeft) {
-        pos.horizontal =
-            ClampPosition((ranges.horizontal - clientWidth) / 2, ranges.horizontal, clientWidth);
+        pos.horizontal = ClampPosition(Sum(ranges.horizontal, -int64_t{clientWidth}) / 2,
+                                       ranges.horizontal, clientWidth);
     }
     if (location == TZoomLocation::zlCenter) {
-        pos.vertical =
-            ClampPosition((ranges.vertical - clientHeight) / 2, ranges.vertical, clientHeight);
+        pos.vertical = ClampPosition(Sum(ranges.vertical, -int64_t{clientHeight}) / 2,
+                                     ranges.vertical, clientHeight);
     }
     return pos;
 }

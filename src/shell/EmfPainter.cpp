@@ -6,6 +6,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@ namespace cvp::shell {
 namespace {
 
 using namespace cvp::emf;
+
+// Text taller than this many device pixels is not drawn.
+constexpr int64_t kMaxEmHeight = 100000;
 
 QColor FromColorRef(uint32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -277,7 +282,10 @@ private:
         const bool bold = lf.weight >= 600;
         const bool italic = lf.italic != 0;
         // A negative height is the em height; a positive one the cell height.
-        const int height = std::abs(lf.height == 0 ? 12 : lf.height);
+        const int64_t height = lf.height == 0 ? 12 : std::llabs(int64_t{lf.height});
+        if (height > kMaxEmHeight || height * sy_ > kMaxEmHeight) {
+            return;  // no page holds such text; it would only cost time and memory
+        }
         PreviewFont font = PreviewFontFor(font_.family, bold, italic, height * sy_);
         double emPx = height;
         double ascent = height * 0.8, descent = height * 0.2;
@@ -327,7 +335,8 @@ private:
             baseline = ref.y - descent;
         }
         if (textAlign_ & TA_UPDATECP) {
-            position_.x = static_cast<int32_t>(std::lround(ref.x + width));
+            position_.x = static_cast<int32_t>(
+                std::clamp(std::round(ref.x + width), double(INT32_MIN), double(INT32_MAX)));
         }
 
         p_.save();

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "shell/EmfPainter.h"
@@ -90,9 +91,12 @@ void TPreviewPanel::GoToPage(int pageNumber) {
 void TPreviewPanel::UpdateScrollRanges() {
     const auto ranges = cvp::pageprinter::ScrollRangesOf(PreviewPage());
     const QSize client = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, ranges.horizontal - client.width()));
+    auto maximum = [](int range, int client) {
+        return static_cast<int>(std::max<int64_t>(0, int64_t{range} - client));
+    };
+    horizontalScrollBar()->setRange(0, maximum(ranges.horizontal, client.width()));
     horizontalScrollBar()->setPageStep(std::max(1, client.width()));
-    verticalScrollBar()->setRange(0, std::max(0, ranges.vertical - client.height()));
+    verticalScrollBar()->setRange(0, maximum(ranges.vertical, client.height()));
     verticalScrollBar()->setPageStep(std::max(1, client.height()));
 }
 

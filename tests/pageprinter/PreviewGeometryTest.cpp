@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestPrinters.h"
 #include "pageprinter/PreviewGeometry.h"
 #include "pageprinter/TPagePrinter.h"
@@ -80,6 +82,23 @@ TEST(PreviewGeometry, ScrollRangesHoldTheSheetAndItsShadow) {
     EXPECT_EQ(ranges.horizontal, 816 + 12);
     EXPECT_EQ(ranges.vertical, 1056 + 12);
     EXPECT_EQ(ScrollRangesOf(Letter600Page(100, 0)).horizontal, 816 + 2);
+}
+
+TEST(PreviewGeometry, AbsurdZoomsSaturateInsteadOfWrapping) {
+    for (int zoom : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -100}) {
+        const TPreviewPage page = Letter600Page(zoom);
+        const TScrollRanges ranges = ScrollRangesOf(page);
+        const TPreviewLayout layout = LayoutPreview(page, 1000, 800);
+        if (zoom > 0) {
+            EXPECT_EQ(ranges.horizontal, std::numeric_limits<int>::max());
+            EXPECT_GT(layout.sheet.right, layout.sheet.left);
+        } else {
+            EXPECT_LT(ranges.horizontal, 0);
+        }
+        const TScrollPositions pos = ScrollPositionsFor(TZoomLocation::zlCenter, ranges, 1000, 800);
+        EXPECT_GE(pos.horizontal, 0);
+        EXPECT_GE(pos.vertical, 0);
+    }
 }
 
 TEST(PreviewGeometry, ScrollPositionsByZoomLocation) {
