@@ -176,18 +176,22 @@ std::string EmbeddedProgram(const test::ParsedPdf& parsed, int fontObject) {
     return FlateDecompress(parsed.StreamData(std::stoi(m[1])));
 }
 
-int DarkPixels(const std::string& pdf, const TempDir& dir) {
+std::string GrayPage(const std::string& pdf, const TempDir& dir) {
     const std::string base = dir.File("page");
     RunCommand("pdftoppm -gray -r 72 -singlefile " + ShellQuote(pdf) + " " + ShellQuote(base));
-    const std::string pgm = test::ReadFile(base + ".pgm");
+    const std::string pgm = ReadFile(base + ".pgm");
     std::istringstream header(pgm);
     std::string magic;
     int width = 0, height = 0, maxValue = 0;
     header >> magic >> width >> height >> maxValue;
-    const size_t start = pgm.size() - size_t(width) * size_t(height);
+    const size_t size = size_t(width) * size_t(height);
+    return pgm.size() >= size ? pgm.substr(pgm.size() - size) : std::string();
+}
+
+int DarkPixels(const std::string& pdf, const TempDir& dir) {
     int dark = 0;
-    for (size_t i = start; i < pgm.size(); ++i)
-        dark += static_cast<uint8_t>(pgm[i]) < 128 ? 1 : 0;
+    for (char pixel : GrayPage(pdf, dir))
+        dark += static_cast<uint8_t>(pixel) < 128 ? 1 : 0;
     return dark;
 }
 

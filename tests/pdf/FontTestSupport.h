@@ -52,6 +52,8 @@ std::string PdfText(const std::string& pdf);
 std::map<std::string, std::string> ProgramTables(const std::string& program);
 // The inflated program that the descriptor of a font dictionary names.
 std::string EmbeddedProgram(const ParsedPdf& parsed, int fontObject);
+// The pixels of page 1 rendered in grey at 72 dpi, one byte each.
+std::string GrayPage(const std::string& pdf, const TempDir& dir);
 // Dark pixels of page 1 rendered in grey at 72 dpi.
 int DarkPixels(const std::string& pdf, const TempDir& dir);
 // The lines of a text whose every line ends with CR LF.

@@ -206,5 +206,43 @@ TEST(TPDFFonts, NonEmbeddedFaceHasNoProgram) {
     EXPECT_EQ(PdfText(pdf), "Serif Ж\n");
 }
 
+// The subsets draw what the installed faces draw: a page with embedded
+// programs renders like the same page whose fonts the reader takes from the
+// system, so the character maps pick the right glyphs.
+TEST(TPDFFonts, EmbeddedSubsetsDrawLikeTheFaces) {
+    REQUIRE_FONT_JUDGES();
+    TempDir dir;
+    const std::vector<Line> lines = {{"Liberation Sans", 0, "Hello, ÄÖÜ quick 0123"},
+                                     {"Liberation Serif", 0, "Serif: Wxyz"},
+                                     {"Liberation Sans", 0, "Жизнь Ελληνικά"}};
+    std::vector<std::string> pages;
+    for (bool embed : {true, false}) {
+        const std::string pdf = dir.File(embed ? "embedded.pdf" : "named.pdf");
+        {
+            TPDFDocument doc;
+            doc.SetFileName(pdf);
+            doc.BeginDoc();
+            if (!embed)
+                doc.Fonts().NonEmbeddedFonts = {"LIBERATION SANS", "LIBERATION SERIF"};
+            double y = 780;
+            for (const Line& line : lines) {
+                ShowLine(doc, doc.Page(0), line, y, 30);
+                y -= 40;
+            }
+            doc.EndDoc();
+        }
+        pages.push_back(GrayPage(pdf, dir));
+    }
+    ASSERT_EQ(pages[0].size(), pages[1].size());
+    int dark = 0, differing = 0;
+    for (size_t i = 0; i < pages[0].size(); ++i) {
+        const int a = static_cast<uint8_t>(pages[0][i]), b = static_cast<uint8_t>(pages[1][i]);
+        dark += a < 128 ? 1 : 0;
+        differing += std::abs(a - b) > 96 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 2000);
+    EXPECT_LT(differing, dark / 50) << "of " << dark << " dark pixels";
+}
+
 }  // namespace
 }  // namespace cvp::pdf
