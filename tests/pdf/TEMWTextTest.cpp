@@ -180,6 +180,31 @@ EmfBuild& SmallText(EmfBuild& b, int x, int y, const std::string& text, bool nar
     return b.Raw(EMR_SMALLTEXTOUT, p);
 }
 
+// A POLYTEXTOUTW record of two strings with advances, at (100, 200) and (100, 220).
+EmfBuild& PolyText(EmfBuild& b, const std::u16string& first, const std::u16string& second) {
+    std::vector<uint8_t> p;
+    for (int v : {0, 0, 0, 0, 1, 0, 0, 2})  // bounds, graphics mode, scales, strings
+        EmfBuild::Put(p, uint32_t(v));
+    size_t data = 8 + p.size() + 2 * 40;  // offsets count from the record's start
+    std::vector<uint8_t> tail;
+    int y = 200;
+    for (const std::u16string* text : {&first, &second}) {
+        size_t at = data + tail.size();
+        for (char16_t c : *text)
+            PutU16(tail, c);
+        tail.resize((tail.size() + 3) & ~size_t(3), 0);
+        size_t dx = data + tail.size();
+        for (size_t i = 0; i < text->size(); ++i)
+            EmfBuild::Put(tail, 5);
+        for (int64_t v : {int64_t(100), int64_t(y), int64_t(text->size()), int64_t(at), int64_t(0),
+                          int64_t(0), int64_t(0), int64_t(-1), int64_t(-1), int64_t(dx)})
+            EmfBuild::Put(p, uint32_t(v));
+        y += 20;
+    }
+    p.insert(p.end(), tail.begin(), tail.end());
+    return b.Raw(EMR_POLYTEXTOUTW, p);
+}
+
 struct Result {
     std::string content;  // lines joined by "|", without the line cap and join
     TEMWParser* parser = nullptr;
@@ -295,6 +320,9 @@ TEST(TEMWText, StringsFollowTheRecordedAdvances) {
              SmallText(b, 100, 220, "a\tb", true);
          },
          "BT|10 0 0 10 100 792 Tm|/S 1 Tf|(AB) Tj|10 0 0 10 100 772 Tm|(a b) Tj|"},
+        {"POLYTEXTOUTW: each of its strings as a text of its own",
+         [](EmfBuild& b) { PolyText(b, u"AB", u"C"); },
+         "BT|10 0 0 10 100 792 Tm|/S 1 Tf|(AB) Tj|10 0 0 10 100 772 Tm|(C) Tj|"},
         {"two records: the font is set once, each record has its own matrix",
          [](EmfBuild& b) {
              Text(b, W(u"A", {5}));
