@@ -1,6 +1,7 @@
 #include "shell/TPreviewPanel.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -39,15 +40,22 @@ TPreviewPanel::TPreviewPanel(cvp::pageprinter::TPagePrinter& pp, QWidget* parent
     setFrameShape(QFrame::NoFrame);
     horizontalScrollBar()->setSingleStep(kScrollIncrement);
     verticalScrollBar()->setSingleStep(kScrollIncrement);
-    pp_.OnInvalidate = [this] { viewport()->update(); };
-    pp_.OnScrollRangesChanged = [this] { UpdateScrollBars(); };
+    // The page printer may outlive the panel or die before it (as a window
+    // member it goes before the window's children): the hooks check the
+    // panel, and the panel leaves the page printer alone when it goes.
+    QPointer<TPreviewPanel> self(this);
+    pp_.OnInvalidate = [self] {
+        if (self)
+            self->viewport()->update();
+    };
+    pp_.OnScrollRangesChanged = [self] {
+        if (self)
+            self->UpdateScrollBars();
+    };
     UpdateScrollRanges();
 }
 
-TPreviewPanel::~TPreviewPanel() {
-    pp_.OnInvalidate = nullptr;
-    pp_.OnScrollRangesChanged = nullptr;
-}
+TPreviewPanel::~TPreviewPanel() = default;
 
 int TPreviewPanel::ZoomPercent() const {
     return pp_.ZoomPercent();

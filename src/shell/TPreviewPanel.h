@@ -16,7 +16,9 @@ namespace cvp::shell {
 class TPreviewPanel : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // Takes over the page printer's repaint and scroll-range hooks until destroyed.
+    // Takes over the page printer's repaint and scroll-range hooks; they do
+    // nothing once the panel is gone. The page printer must outlive every
+    // paint and call of the panel.
     explicit TPreviewPanel(cvp::pageprinter::TPagePrinter& pp, QWidget* parent = nullptr);
     ~TPreviewPanel() override;
 
