@@ -14,7 +14,8 @@ struct Resolved {
 };
 
 const Resolved& ResolvedFor(const std::string& family, bool bold, bool italic) {
-    static std::map<std::tuple<std::string, bool, bool>, Resolved> cache;
+    // Never destroyed: raw fonts must not outlive the application object.
+    static auto& cache = *new std::map<std::tuple<std::string, bool, bool>, Resolved>;
     auto key = std::make_tuple(family, bold, italic);
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
@@ -47,7 +48,7 @@ const Resolved& ResolvedFor(const std::string& family, bool bold, bool italic) {
 
 PreviewFont PreviewFontFor(const std::string& family, bool bold, bool italic, double pixelSize) {
     // Sizes repeat from paint to paint; a hundredth of a pixel is invisible.
-    static std::map<std::tuple<std::string, bool, bool, long>, QRawFont> sized;
+    static auto& sized = *new std::map<std::tuple<std::string, bool, bool, long>, QRawFont>;
     const long sizeKey = std::lround(pixelSize * 100);
     auto key = std::make_tuple(family, bold, italic, sizeKey);
     const Resolved& resolved = ResolvedFor(family, bold, italic);
