@@ -75,17 +75,7 @@ TPageList::Entry& TPageList::At(int pageNumber) {
 
 void TPageList::Store(int pageNumber, const std::vector<uint8_t>& emf) {
     Entry& entry = At(pageNumber);
-    uLongf size = compressBound(static_cast<uLong>(emf.size()));
-    std::vector<uint8_t> deflated(size);
-    // Fastest level: pages are stored once per layout and a plain-text page
-    // deflates well even so.
-    int rc =
-        compress2(deflated.data(), &size, emf.data(), static_cast<uLong>(emf.size()), Z_BEST_SPEED);
-    if (rc != Z_OK) {
-        throw std::bad_alloc();
-    }
-    deflated.resize(size);
-    deflated.shrink_to_fit();
+    std::vector<uint8_t> deflated = deflater_->Deflate(emf);
     compressedBytes_ -= entry.deflated.size();
     rawBytes_ -= entry.rawSize;
     entry.deflated = std::move(deflated);

@@ -115,10 +115,14 @@ std::string U32ToWindows1252(std::u32string_view text) {
 
 void U32ToUtf16(std::u32string_view text, const std::vector<int32_t>& advances,
                 std::u16string& units, std::vector<int32_t>& unitAdvances) {
-    units.clear();
-    unitAdvances.clear();
-    units.reserve(text.size());
-    unitAdvances.reserve(text.size());
+    // Sized once and filled by index: this runs for every line drawn.
+    size_t pairs = 0;
+    for (char32_t cp : text) {
+        pairs += cp >= 0x10000 && cp <= 0x10FFFF;
+    }
+    units.resize(text.size() + pairs);
+    unitAdvances.resize(text.size() + pairs);
+    size_t j = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
         const int32_t advance = i < advances.size() ? advances[i] : 0;
@@ -126,14 +130,14 @@ void U32ToUtf16(std::u32string_view text, const std::vector<int32_t>& advances,
             cp = 0xFFFD;
         }
         if (cp < 0x10000) {
-            units.push_back(static_cast<char16_t>(cp));
-            unitAdvances.push_back(advance);
+            units[j] = static_cast<char16_t>(cp);
+            unitAdvances[j++] = advance;
         } else {
             cp -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-            unitAdvances.push_back(advance);
-            unitAdvances.push_back(0);
+            units[j] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            unitAdvances[j++] = advance;
+            units[j] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            unitAdvances[j++] = 0;
         }
     }
 }
