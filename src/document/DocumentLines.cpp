@@ -15,7 +15,8 @@ void DocumentLines::Clear() {
 }
 
 void DocumentLines::ShrinkToFit() {
-    bytes_.shrink_to_fit();
+    if (bytes_.capacity() - bytes_.size() > bytes_.size() / 8)
+        bytes_.shrink_to_fit();
     starts_.shrink_to_fit();
 }
 

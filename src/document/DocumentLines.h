@@ -26,6 +26,9 @@ public:
     // Closes the line made of the bytes appended since the previous line end.
     void EndLine();
     void Clear();
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
+    // Gives back spare room, unless it is too little to be worth a copy of
+    // the whole text.
     void ShrinkToFit();
     // Bytes held by the lines (without their bookkeeping).
     size_t ByteCount() const { return bytes_.size(); }

@@ -19,28 +19,33 @@ void DocumentParser::Feed(std::string_view bytes) {
         ended_ = true;
     }
     validator_.Feed(bytes);
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            afterCr_ = false;
-            continue;
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    if (afterCr_ && n > 0) {
+        afterCr_ = false;
+        if (p[0] == '\n')
+            i = 1;  // second half of CR LF
+    }
+    while (i < n) {
+        size_t end = i;
+        while (end < n && p[end] != '\r' && p[end] != '\n')
+            ++end;
+        if (end == n) {
+            lines_.AppendBytes(bytes.substr(i));
+            lineOpen_ = true;
+            return;
         }
-        if (c == '\n' && afterCr_) {
-            // second half of CR LF
-            afterCr_ = false;
-            start = i + 1;
-            continue;
-        }
-        lines_.AppendBytes(bytes.substr(start, i - start));
+        lines_.AppendBytes(bytes.substr(i, end - i));
         lines_.EndLine();
         lineOpen_ = false;
-        afterCr_ = c == '\r';
-        start = i + 1;
-    }
-    if (start < bytes.size()) {
-        lines_.AppendBytes(bytes.substr(start));
-        lineOpen_ = true;
+        i = end + 1;
+        if (p[end] == '\r') {
+            if (i == n)
+                afterCr_ = true;  // the LF may come with the next piece
+            else if (p[i] == '\n')
+                ++i;
+        }
     }
 }
 
@@ -70,6 +75,9 @@ DocumentLines ReadDocumentFile(const std::string& path) {
         throw EDocumentError(std::strerror(err));
     }
     DocumentParser parser;
+    // A report of a million lines must not pass through doubling reallocations.
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        parser.Reserve(static_cast<size_t>(st.st_size));
     std::vector<char> buffer(1 << 20);
     while (!parser.Ended()) {
         ssize_t got = ::read(fd, buffer.data(), buffer.size());

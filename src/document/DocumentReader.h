@@ -20,6 +20,8 @@ public:
 class DocumentParser {
 public:
     void Feed(std::string_view bytes);
+    // Room for this many bytes of text.
+    void Reserve(size_t bytes) { lines_.Reserve(bytes); }
     // Ends the last line and settles the encoding.
     DocumentLines Finish();
     // A NUL was seen: nothing more belongs to the document.

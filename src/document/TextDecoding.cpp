@@ -1,5 +1,9 @@
 #include "document/TextDecoding.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "support/Windows1252.h"
 
 namespace cvp::document {
@@ -28,7 +32,21 @@ void AppendUtf8(std::string& out, char32_t c) {
 void Utf8Validator::Feed(std::string_view bytes) {
     if (!valid_)
         return;
-    for (unsigned char b : bytes) {
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Plain ASCII, most of a report, is passed over eight bytes at a time.
+        if (pending_ == 0) {
+            while (i + 8 <= n) {
+                uint64_t word;
+                std::memcpy(&word, bytes.data() + i, sizeof word);
+                if (word & 0x8080808080808080ull)
+                    break;
+                i += 8;
+            }
+            if (i == n)
+                break;
+        }
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (pending_ > 0) {
             if (b < lowerBound_ || b > upperBound_) {
                 valid_ = false;
@@ -67,18 +85,25 @@ char32_t Windows1252ToUnicode(unsigned char byte) {
 }
 
 void DecodeLineInto(std::string_view bytes, TextEncoding encoding, std::u32string& out) {
-    out.clear();
-    out.reserve(bytes.size());
+    // Every line of a layout passes through here: sized once, filled by index.
+    out.resize(bytes.size());
+    char32_t* dst = out.data();
     if (encoding == TextEncoding::Windows1252) {
+        static const std::array<char32_t, 256> table = [] {
+            std::array<char32_t, 256> t{};
+            for (int b = 0; b < 256; ++b)
+                t[b] = Windows1252ToUnicode(static_cast<unsigned char>(b));
+            return t;
+        }();
         for (unsigned char b : bytes)
-            out.push_back(Windows1252ToUnicode(b));
+            *dst++ = table[b];
         return;
     }
     size_t i = 0, n = bytes.size();
     while (i < n) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            out.push_back(b);
+            *dst++ = b;
             ++i;
             continue;
         }
@@ -91,13 +116,14 @@ void DecodeLineInto(std::string_view bytes, TextEncoding encoding, std::u32strin
             c = (c << 6) | (cb & 0x3F);
         }
         if (!ok) {
-            out.push_back(0xFFFD);
+            *dst++ = 0xFFFD;
             ++i;
             continue;
         }
-        out.push_back(c);
+        *dst++ = c;
         i += static_cast<size_t>(extra) + 1;
     }
+    out.resize(static_cast<size_t>(dst - out.data()));
 }
 
 std::u32string DecodeLine(std::string_view bytes, TextEncoding encoding) {
