@@ -1,0 +1,112 @@
+// Times the stages of a text-to-PDF run in process, so that the harness can
+// tell the layout pass from the PDF conversion.
+//
+// usage: cvp_bench [--runs N] [--layout-only] FILE
+// Prints one "name value" pair per line: medians in milliseconds, the page
+// count, the peak resident memory in kilobytes.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/LayoutJob.h"
+#include "document/DocumentReader.h"
+#ifdef CVP_BENCH_HAVE_PDF_EXPORT
+#include "document/DocumentPdfExport.h"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int Usage() {
+    std::fputs("usage: cvp_bench [--runs N] [--layout-only] FILE\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 3;
+    bool layoutOnly = false;
+    std::string input;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--layout-only") {
+            layoutOnly = true;
+        } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+            input = arg;
+        } else {
+            return Usage();
+        }
+    }
+    if (input.empty())
+        return Usage();
+
+    cvp::app::CliOptions options;
+    options.action = cvp::app::Action::Pdf;
+    options.input = input;
+    options.quiet = true;
+
+    std::vector<double> readMs, layoutMs, exportMs;
+    int pages = 0;
+    try {
+        for (int run = 0; run < runs; ++run) {
+            auto start = Clock::now();
+            auto lines = cvp::document::ReadDocumentFile(input);
+            readMs.push_back(MillisecondsSince(start));
+            lines.Clear();
+
+            start = Clock::now();
+            cvp::app::LayoutJob job = cvp::app::RunLayout(options);
+            layoutMs.push_back(MillisecondsSince(start));
+            pages = job.pagePrinter->PageCount();
+            if (layoutOnly)
+                continue;
+#ifdef CVP_BENCH_HAVE_PDF_EXPORT
+            const std::string pdf = "/tmp/cvp_bench." + std::to_string(::getpid()) + ".pdf";
+            cvp::document::PdfExportSettings settings;
+            settings.title = input;
+            start = Clock::now();
+            cvp::document::ExportDocumentToPDF(*job.pagePrinter, pdf, settings);
+            exportMs.push_back(MillisecondsSince(start));
+            ::unlink(pdf.c_str());
+#endif
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cvp_bench: %s: %s\n", input.c_str(), e.what());
+        return 1;
+    }
+    std::printf("pages %d\n", pages);
+    std::printf("read_ms %.1f\n", Median(readMs));
+    std::printf("layout_ms %.1f\n", Median(layoutMs));
+    if (!exportMs.empty())
+        std::printf("export_ms %.1f\n", Median(exportMs));
+    std::printf("peak_rss_kb %ld\n", PeakRssKb());
+    return 0;
+}
