@@ -1,0 +1,152 @@
+// The history list: every loaded document is kept, and an entry chosen in the
+// list is shown again from its stored copy.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSpinBox>
+
+#include "document/TextDecoding.h"
+#include "history/EHistory.h"
+#include "history/THistoryStore.h"
+#include "shell/TBarCombo.h"
+#include "shell/TfrmPreview.h"
+#include "support/MessageText.h"
+
+namespace cvp::shell {
+
+namespace {
+
+cvp::document::DocumentLines LinesFromHistory(const std::vector<std::string>& stored) {
+    cvp::document::DocumentLines lines;
+    cvp::document::Utf8Validator validator;
+    for (const auto& line : stored) {
+        lines.AppendBytes(line);
+        lines.EndLine();
+        validator.Feed(line);
+    }
+    lines.SetEncoding(validator.Valid() ? cvp::document::TextEncoding::Utf8
+                                        : cvp::document::TextEncoding::Windows1252);
+    return lines;
+}
+
+bool Confirm(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, QApplication::applicationDisplayName(), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+void TfrmPreview::OpenHistory() {
+    try {
+        history_ = std::make_unique<cvp::history::THistoryStore>(HistoryPath, HistoryPassPhrase);
+        history_->OpenHistory();
+        if (!history_->OpenNotice().empty())
+            cvp::support::ShowMessageText(history_->OpenNotice());
+    } catch (const std::exception&) {
+        // the viewer works on without a history
+    }
+}
+
+void TfrmPreview::FillHistoryList() {
+    std::vector<cvp::history::THistoryItem> items;
+    try {
+        if (history_)
+            items = history_->FillHistoryList();
+    } catch (const std::exception&) {
+    }
+    QStringList descriptions;
+    for (const auto& item : items)
+        descriptions.append(QString::fromStdString(item.Descr));
+    dxHistory->Fill(descriptions);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        dxHistory->setItemData(i, QString::fromStdString(items[i].RecNo));
+}
+
+void TfrmPreview::AddToHistory() {
+    if (DocumentPath.empty() || !history_)
+        return;
+    try {
+        std::vector<std::string> lines;
+        lines.reserve(DocumentLines->Count());
+        for (size_t i = 0; i < DocumentLines->Count(); ++i)
+            lines.emplace_back(DocumentLines->Line(i));
+        history_->AddToHistory(DocumentPath, lines, dxMaxHist->value());
+    } catch (const std::exception&) {
+        return;
+    }
+    FillHistoryList();
+    // The new entry (the top one) is selected; its stored copy holds the
+    // lines just loaded, so they are not read back again.
+    if (dxHistory->count() > 0) {
+        QSignalBlocker block(dxHistory);
+        dxHistory->setCurrentIndex(0);
+    }
+}
+
+void TfrmPreview::dxHistoryChange() {
+    ReopenHistoryItem();
+}
+
+void TfrmPreview::ReopenHistoryItem() {
+    const int index = dxHistory->currentIndex();
+    if (index < 0 || dxHistory->count() == 0 || !history_)
+        return;
+    const std::string recNo = dxHistory->itemData(index).toString().toStdString();
+    try {
+        auto stored = history_->ReopenHistoryItem(recNo);
+        if (!stored)
+            return;  // a text that does not decipher leaves the document shown
+        ReplaceDocumentLines(LinesFromHistory(*stored));
+        RequestLayout();
+    } catch (const cvp::history::EHistory& e) {
+        cvp::support::ShowMessageText(e.what());
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmPreview::DeleteHistoryItem() {
+    const int index = dxHistory->currentIndex();
+    if (index < 0 || !history_)
+        return;
+    const std::string recNo = dxHistory->itemData(index).toString().toStdString();
+    const QString description = dxHistory->itemText(index);
+    try {
+        bool found = false;
+        for (const auto& item : history_->FillHistoryList())
+            found = found || item.RecNo == recNo;
+        if (!found) {
+            cvp::support::ShowMessageText(cvp::history::kHistoryItemNotFound);
+            return;
+        }
+        if (!Confirm(this, "Delete: \"" + description + "\"?"))
+            return;
+        history_->DeleteHistoryItem(recNo);
+    } catch (const cvp::history::EHistory& e) {
+        cvp::support::ShowMessageText(e.what());
+        return;
+    } catch (const std::exception&) {
+        return;
+    }
+    FillHistoryList();
+}
+
+void TfrmPreview::ClearHistory() {
+    if (!history_ || !Confirm(this, "Delete Entire History List?"))
+        return;
+    try {
+        history_->ClearHistory();
+    } catch (const std::exception&) {
+    }
+    FillHistoryList();
+}
+
+void TfrmPreview::SaveHistory() {
+    try {
+        if (history_)
+            history_->SaveHistory();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace cvp::shell

@@ -1,0 +1,161 @@
+// The layout pass on the timer's tick, and what it switches off and refreshes.
+
+#include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QToolBar>
+
+#include "document/DocumentLayout.h"
+#include "printing/TSMPrinter.h"
+#include "shell/TBarCombo.h"
+#include "shell/TPreviewPanel.h"
+#include "shell/TfrmPreview.h"
+#include "support/MessageText.h"
+#include "support/TacAccurateTimer.h"
+
+namespace cvp::shell {
+
+void TfrmPreview::acAccurateTimer1Timer() {
+    // A pass processes events, so a tick can arrive inside one; the request
+    // it finds waits for the next tick after the pass.
+    if (!acAccurateTimer1->Active() || passRunning_)
+        return;
+    acAccurateTimer1->SetActive(false);
+    raise();
+    MeasureDocument();
+    SetStateIndicator(true);
+    RenderDocument();
+    previewPanel->ZoomToFit();
+    dxZoom->SetText("Whole Page");
+    SetStateIndicator(false);
+}
+
+void TfrmPreview::MeasureDocument() {
+    Measure = cvp::document::MeasureDocument(*DocumentLines, MaxLines);
+}
+
+void TfrmPreview::RenderDocument() {
+    // The pass keeps the lines it starts with even when a history choice
+    // replaces the window's lines meanwhile.
+    const std::shared_ptr<const cvp::document::DocumentLines> lines = DocumentLines;
+    auto& pp = PagePrinter();
+    passRunning_ = true;
+    Busy = true;
+    SetCommandsEnabled(false);
+    progressBarPanel->setVisible(true);
+    dxProgressBar1->setValue(0);
+    bool succeeded = false;
+    std::string failure;
+    try {
+        cvp::document::LayoutSettings settings;
+        settings.autoFit = AutoFit;
+        settings.autoFontSize = AutoFontSize;
+        settings.minFontSize = MinFontSize;
+        cvp::document::LayoutCallbacks callbacks;
+        callbacks.progress = [this](int percent) { dxProgressBar1->setValue(percent); };
+        callbacks.processEvents = [] { QCoreApplication::processEvents(); };
+        callbacks.notice = [](const std::string& message) {
+            cvp::support::ShowMessageText(message);
+        };
+        callbacks.pageStatus = [this](int) { ShowPageStatus(1); };
+        cvp::printing::TSMPrinter* printer = &cvp::printing::GlobalPrinter();
+        cvp::document::RenderDocument(pp, printer, *lines, Measure, settings, DocumentPath,
+                                      callbacks);
+        if (AutoFit)
+            dxFontSize->SetText("Auto");
+        dxZoomChange();
+        succeeded = true;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    Busy = false;
+    progressBarPanel->setVisible(false);
+    ShowPageStatus(0);
+    dxProgressBar1->setValue(0);
+    QStringList pages;
+    for (int i = 1; i <= pp.PageCount(); ++i)
+        pages.append(QString::number(i));
+    dxGoToPage->Fill(pages);
+    if (!pages.isEmpty()) {
+        QSignalBlocker block(dxGoToPage);
+        dxGoToPage->setCurrentIndex(0);
+    }
+    SetCommandsEnabled(true);
+    passRunning_ = false;
+    if (succeeded)
+        UpdateNavigation();
+    else
+        cvp::support::ShowMessageText(failure);
+}
+
+void TfrmPreview::SetCommandsEnabled(bool enabled) {
+    for (QWidget* list : {static_cast<QWidget*>(dxPrinter), static_cast<QWidget*>(dxFont),
+                          static_cast<QWidget*>(dxZoom), static_cast<QWidget*>(dxGoToPage)})
+        list->setEnabled(enabled);
+    // Save as PDF replays the pages, so it waits for a pass to finish too.
+    for (QAction* action :
+         {actPageSetup, actPrint, actZoomOut, actZoomIn, actNextPage, actLastPage, actPrevPage,
+          actFirstPage, actAutoScale, actExit, actOpen, actCopyAll, actSavePDF})
+        action->setEnabled(enabled);
+}
+
+void TfrmPreview::UpdateNavigation() {
+    const auto& pp = PagePrinter();
+    const int page = pp.PageNumber();
+    const int count = pp.PageCount();
+    if (passRunning_) {
+        // the pass switches the page commands on again when it ends
+        ShowPageStatus(0);
+        return;
+    }
+    for (QAction* action : {actFirstPage, actPrevPage, actNextPage, actLastPage})
+        action->setEnabled(true);
+    if (page == 1) {
+        actFirstPage->setEnabled(false);
+        actPrevPage->setEnabled(false);
+    }
+    if (page == count) {
+        actLastPage->setEnabled(false);
+        actNextPage->setEnabled(false);
+    }
+    if (count == 1) {
+        for (QAction* action : {actFirstPage, actPrevPage, actNextPage, actLastPage})
+            action->setEnabled(false);
+    }
+    ShowPageStatus(0);
+    dxGoToPage->SetItemIndex(page - 1);
+}
+
+void TfrmPreview::dxFontChange() {
+    const QString text = dxFont->Text();
+    if (text.isEmpty() || Busy)
+        return;
+    auto font = PagePrinter().Font();
+    font.name = text.toStdString();
+    PagePrinter().SetFont(font);
+    RequestLayout();
+}
+
+void TfrmPreview::dxFontSizeChange() {
+    const QString text = dxFontSize->Text();
+    if (text.isEmpty() || Busy)
+        return;
+    if (text == "Auto") {
+        AutoFit = true;
+        actAutoScale->setChecked(true);
+    } else {
+        bool ok = false;
+        const int size = text.toInt(&ok);
+        if (!ok || size <= 0)
+            return;
+        auto font = PagePrinter().Font();
+        font.size = size;
+        PagePrinter().SetFont(font);
+        AutoFit = false;
+        actAutoScale->setChecked(false);
+    }
+    RequestLayout();
+}
+
+}  // namespace cvp::shell

@@ -1,0 +1,170 @@
+// The command dispatcher and the commands that work in the window itself.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+
+#include "document/TextDecoding.h"
+#include "pageprinter/EPagePrinter.h"
+#include "pageprinter/PreviewGeometry.h"
+#include "printing/TSMPrinter.h"
+#include "shell/HelpLauncher.h"
+#include "shell/TBarCombo.h"
+#include "shell/TPreviewPanel.h"
+#include "shell/TfrmAbout.h"
+#include "shell/TfrmPreview.h"
+#include "support/FileChecks.h"
+#include "support/MessageText.h"
+
+namespace cvp::shell {
+
+void TfrmPreview::actExecute(QAction* sender) {
+    auto& pp = PagePrinter();
+    try {
+        if (sender == actFirstPage || sender == actPrevPage || sender == actNextPage ||
+            sender == actLastPage) {
+            if (sender == actFirstPage)
+                previewPanel->GoToPage(1);
+            else if (sender == actPrevPage) {
+                if (auto page = cvp::pageprinter::PreviousPageOf(pp.PageNumber()))
+                    previewPanel->GoToPage(*page);
+            } else if (sender == actNextPage) {
+                if (auto page = cvp::pageprinter::NextPageOf(pp.PageNumber(), pp.PageCount()))
+                    previewPanel->GoToPage(*page);
+            } else if (sender == actLastPage)
+                previewPanel->GoToPage(pp.PageCount());
+            ShowPageStatus(0);
+        } else if (sender == actZoomIn) {
+            ZoomInCommand();
+        } else if (sender == actZoomOut) {
+            ZoomOutCommand();
+        } else if (sender == actAutoScale) {
+            AutoScaleCommand();
+        } else if (sender == actCopyAll) {
+            CopyAllCommand();
+        } else if (sender == actOpen) {
+            OpenCommand();
+        } else if (sender == actAbout) {
+            ShowAboutBox(this);
+        } else if (sender == actHelp) {
+            OpenHelpFile(this);
+        } else if (sender == actAskView) {
+            // the action has flipped its check mark already
+            if (actAskView->isChecked())
+                PDFViewAction = 0;
+        } else if (sender == actSavePDF) {
+            SavePDF();
+        } else if (sender == actDelHist) {
+            DeleteHistoryItem();
+        } else if (sender == actClearHist) {
+            ClearHistory();
+        } else if (sender == actExit) {
+            close();
+        }
+        // Print and Page Setup hand over to the print dialogs, which this
+        // window does not hold yet; the bar check commands only flip their
+        // own check marks.
+    } catch (const std::exception& e) {
+        cvp::support::ShowMessageText(e.what());
+    }
+    UpdateNavigation();
+}
+
+void TfrmPreview::ZoomInCommand() {
+    // No upper bound here: the list and the preview take any percentage.
+    previewPanel->SetZoomPercent(cvp::pageprinter::ZoomInStep(previewPanel->ZoomPercent()));
+    ShowZoomText(previewPanel->ZoomPercent());
+}
+
+void TfrmPreview::ZoomOutCommand() {
+    const auto percent = cvp::pageprinter::ZoomOutStep(previewPanel->ZoomPercent());
+    if (!percent)
+        return;
+    previewPanel->SetZoomPercent(*percent);
+    ShowZoomText(previewPanel->ZoomPercent());
+}
+
+void TfrmPreview::ShowZoomText(int percent) {
+    dxZoom->SetText(QString::fromStdString(cvp::pageprinter::ZoomText(percent)));
+}
+
+void TfrmPreview::dxZoomChange() {
+    const auto choice = cvp::pageprinter::ParseZoomText(dxZoom->Text().toStdString());
+    if (choice.percent)
+        previewPanel->SetZoomPercent(*choice.percent);
+    if (choice.fit == cvp::pageprinter::TZoomFit::zfWholePage)
+        previewPanel->ZoomToFit();
+    else if (choice.fit == cvp::pageprinter::TZoomFit::zfTextWidth)
+        previewPanel->ZoomToWidth();
+}
+
+void TfrmPreview::dxGoToPageChange() {
+    bool ok = false;
+    int page = dxGoToPage->Text().toInt(&ok);
+    if (!ok)
+        page = 1;
+    try {
+        if (page != PagePrinter().PageNumber())
+            previewPanel->GoToPage(page);
+    } catch (const cvp::pageprinter::EPagePrinter& e) {
+        cvp::support::ShowMessageText(e.what());
+    }
+    UpdateNavigation();
+}
+
+void TfrmPreview::dxPrinterChange() {
+    if (Busy)
+        return;
+    const int index = dxPrinter->currentIndex();
+    if (index < 0)
+        return;
+    try {
+        cvp::printing::GlobalPrinter().SwitchPrinter(index);
+    } catch (const std::exception& e) {
+        cvp::support::ShowMessageText(e.what());
+    }
+    RequestLayout();
+}
+
+void TfrmPreview::AutoScaleCommand() {
+    actAutoScale->setChecked(true);
+    if (!AutoFit && dxFontSize->Text() != "Auto")
+        RequestLayout();
+    AutoFit = true;
+}
+
+void TfrmPreview::CopyAllCommand() {
+    QString text;
+    std::u32string decoded;
+    const auto& lines = *DocumentLines;
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        cvp::document::DecodeLineInto(lines.Line(i), lines.Encoding(), decoded);
+        text += QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+        text += QStringLiteral("\r\n");
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void TfrmPreview::OpenCommand() {
+    QString chosen;
+    if (!RunOpenDialog(chosen))
+        return;
+    Busy = true;
+    DocumentPath = QFile::encodeName(chosen).toStdString();
+    ReplaceDocumentLines({});
+    if (cvp::support::FileExistsNotDir(DocumentPath)) {
+        try {
+            LoadDocumentFile(DocumentPath);
+            AddToHistory();
+            SaveDialogFileName.clear();
+        } catch (const std::exception& e) {
+            // The pages of the previous document must not stay on show under
+            // the new name: say why and lay out the empty document.
+            cvp::support::ShowMessageText(DocumentPath + ": " + e.what());
+        }
+    }
+    RequestLayout();
+}
+
+}  // namespace cvp::shell

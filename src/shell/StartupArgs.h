@@ -1,0 +1,25 @@
+#pragma once
+// The viewer's own command line: a document path and the one-letter switches
+// /S, /D, /R=list, /A=list and /X.
+
+#include <string>
+#include <vector>
+
+namespace cvp::shell {
+
+struct StartupArgs {
+    std::string documentPath;                  // the last path given; empty when none
+    bool saveToolbarOnClose = false;           // /S
+    bool loadSettings = true;                  // cleared by /D
+    bool exitRequested = false;                // /R, /A or /X: register or unregister, then quit
+    std::vector<std::string> registerMachine;  // /R=ext1;ext2, items trimmed
+    std::vector<std::string> registerUser;     // /A=ext1;ext2
+    bool unregisterAll = false;                // /X
+};
+
+// Examines every argument after the program path, in order. An absolute path
+// begins with "/" here, so a switch is "/" with one letter and then the end or
+// "="; arguments starting with "-" and empty ones are not the window's.
+StartupArgs ParseStartupArgs(const std::vector<std::string>& args);
+
+}  // namespace cvp::shell

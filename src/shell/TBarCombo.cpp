@@ -1,0 +1,50 @@
+#include "shell/TBarCombo.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace cvp::shell {
+
+TBarCombo::TBarCombo(QWidget* parent) : QComboBox(parent) {
+    // Editable only so that a text outside the entries ("110%") can be shown;
+    // the user chooses from the list.
+    setEditable(true);
+    lineEdit()->setReadOnly(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit Change(); });
+}
+
+void TBarCombo::SetText(const QString& text) {
+    if (text == currentText())
+        return;
+    const int index = findText(text);
+    {
+        QSignalBlocker block(this);
+        if (index >= 0) {
+            setCurrentIndex(index);
+        } else {
+            setCurrentIndex(-1);
+            setEditText(text);
+        }
+    }
+    emit Change();
+}
+
+void TBarCombo::SetItemIndex(int index) {
+    if (index == currentIndex() || index < -1 || index >= count())
+        return;
+    {
+        QSignalBlocker block(this);
+        setCurrentIndex(index);
+    }
+    emit Change();
+}
+
+void TBarCombo::Fill(const QStringList& items) {
+    QSignalBlocker block(this);
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+}
+
+}  // namespace cvp::shell

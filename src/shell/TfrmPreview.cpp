@@ -1,0 +1,278 @@
+#include "shell/TfrmPreview.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+#include "document/DocumentReader.h"
+#include "history/THistoryStore.h"
+#include "shell/ProgramIcon.h"
+#include "shell/QtTickDispatcher.h"
+#include "shell/TBarCombo.h"
+#include "shell/TPreviewPanel.h"
+#include "shell/ViewerSettings.h"
+#include "support/FileChecks.h"
+#include "support/MessageText.h"
+#include "support/TacAccurateTimer.h"
+#include "support/VersionInfo.h"
+
+namespace cvp::shell {
+
+namespace {
+
+constexpr int kTimerIntervalMs = 1000;
+constexpr int kPreviewGap = 8;
+
+}  // namespace
+
+TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName("frmPreview");
+    // The core's messages appear as message boxes over this window.
+    previousSink_ = cvp::support::SetMessageSink([this](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                        QString::fromStdString(text), QMessageBox::Ok, this);
+        box.exec();
+    });
+    FormCreate(args);
+}
+
+TfrmPreview::~TfrmPreview() {
+    FormDestroy();
+    cvp::support::SetMessageSink(previousSink_);
+}
+
+void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
+    ExitRequested = false;
+    DocumentPath.clear();
+    SaveToolbarOnClose = false;
+    LoadSettings = true;
+    Startup = ParseStartupArgs(args);
+    DocumentPath = Startup.documentPath;
+    SaveToolbarOnClose = Startup.saveToolbarOnClose;
+    LoadSettings = Startup.loadSettings;
+    ExitRequested = Startup.exitRequested;
+    if (ExitRequested) {
+        // The file-type registration of the switches runs in the caller,
+        // which then ends the program; nothing of the window is prepared.
+        return;
+    }
+    formCreated_ = true;
+
+    pagePrinter_ = std::make_unique<cvp::pageprinter::TPagePrinter>();
+    previewPanel = new TPreviewPanel(*pagePrinter_, this);
+    previewPanel->setObjectName("previewPanel");
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
+    layout->addWidget(previewPanel);
+    setCentralWidget(centre);
+    previewPanel->installEventFilter(this);
+    previewPanel->viewport()->installEventFilter(this);
+    qApp->installEventFilter(this);
+    connect(previewPanel, &TPreviewPanel::WheelDown, this, [this] {
+        if (actNextPage->isEnabled())
+            actExecute(actNextPage);
+    });
+    connect(previewPanel, &TPreviewPanel::WheelUp, this, [this] {
+        if (actPrevPage->isEnabled())
+            actExecute(actPrevPage);
+    });
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    SetScreenTips();
+    setWindowIcon(ProgramIcon());
+    resize(1000, 760);
+
+    dxThemeCombo->Fill({SkinName});
+    dxThemeCombo->SetText(SkinName);
+    SetStateIndicator(false);
+
+    // Active from its creation: the first tick lays out whatever is loaded by then.
+    tickDispatcher_ = std::make_unique<QtTickDispatcher>();
+    acAccurateTimer1 = std::make_unique<cvp::support::TacAccurateTimer>(*tickDispatcher_);
+    acAccurateTimer1->SetInterval(kTimerIntervalMs);
+    acAccurateTimer1->OnTimer = [this](cvp::support::TacAccurateTimer&) {
+        acAccurateTimer1Timer();
+    };
+
+    HistoryPath = cvp::history::THistoryStore::HistoryPath();
+    OpenHistory();
+    FillHistoryList();
+
+    show();
+    FormShow();
+
+    dxFontSize->Fill({"Auto", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "16",
+                      "20", "24", "32"});
+    dxZoom->Fill({"500", "200", "150", "100", "75", "50", "25", "10", "Text Width", "Whole Page"});
+    dxZoom->SetText("Whole Page");
+    previewPanel->ZoomToFit();
+
+    DocumentLines = std::make_shared<cvp::document::DocumentLines>();
+    ApplyInitialSettings();
+
+    if (DocumentPath.empty() || !cvp::support::FileExistsNotDir(DocumentPath)) {
+        QString chosen;
+        if (!RunOpenDialog(chosen)) {
+            close();
+            return;
+        }
+        DocumentPath = QFile::encodeName(chosen).toStdString();
+    }
+    startupCompleted_ = true;
+    if (cvp::support::FileExistsNotDir(DocumentPath)) {
+        try {
+            LoadDocumentFile(DocumentPath);
+        } catch (const std::exception& e) {
+            cvp::support::ShowMessageText(DocumentPath + ": " + e.what());
+            return;
+        }
+        AddToHistory();
+        RequestLayout();
+    }
+}
+
+void TfrmPreview::FormShow() {
+    if (ExitRequested)
+        return;
+    const auto version = cvp::support::ReadVersionInfo(cvp::support::ExecutablePath());
+    const QString description = version.fileDescription.empty()
+                                    ? QStringLiteral("Corvane Preview")
+                                    : QString::fromStdString(version.fileDescription);
+    QApplication::setApplicationDisplayName(description);
+    setWindowTitle(description + " - v" + QString::fromStdString(version.fileVersion));
+    setVisible(true);
+    raise();
+    activateWindow();
+    RequestLayout();
+}
+
+void TfrmPreview::FormDestroy() {
+    if (!formCreated_)
+        return;
+    acAccurateTimer1.reset();
+    qApp->removeEventFilter(this);
+    if (!ExitRequested) {
+        SaveViewerSettings(*this);
+        SaveHistory();
+    }
+    history_.reset();
+    DocumentLines.reset();
+}
+
+void TfrmPreview::ApplyInitialSettings() {
+    Busy = true;
+    ApplyStoredSettings(*this);
+    FillFontList();
+    FillPrinterList();
+    auto& pp = *pagePrinter_;
+    pp.SetTitle("Corvane Preview");
+    pp.SetFilename(DocumentPath);
+    pp.SetWordWrap(false);
+    AutoFit = true;
+    actAutoScale->setChecked(true);
+    dxFont->SetText(QString::fromStdString(pp.Font().name));
+    dxFontSize->SetText("Auto");
+    Busy = false;
+    UpdateNavigation();
+}
+
+bool TfrmPreview::RunOpenDialog(QString& chosen) {
+    QFileDialog dialog(this, "Select File");
+    dialog.setObjectName("odInputFile");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter("All Files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosen = dialog.selectedFiles().front();
+    return true;
+}
+
+void TfrmPreview::LoadDocumentFile(const std::string& path) {
+    // A pipe or a device would block the window or never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw std::runtime_error("not a regular file");
+    ReplaceDocumentLines(cvp::document::ReadDocumentFile(path));
+}
+
+void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
+    // A layout pass in progress keeps the lines it started with.
+    DocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
+}
+
+void TfrmPreview::RequestLayout() {
+    acAccurateTimer1->SetActive(true);
+}
+
+bool TfrmPreview::LayoutRequested() const {
+    return acAccurateTimer1->Active();
+}
+
+bool TfrmPreview::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip && hintPanel != nullptr) {
+        // DisplayHint: the hint of the item under the mouse.
+        hintPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (previewPanel != nullptr && watched == previewPanel && event->type() == QEvent::Resize) {
+        // FormResize: the preview keeps its gaps through the layout; a whole
+        // page stays whole.
+        if (dxZoom != nullptr && dxZoom->Text() == "Whole Page")
+            previewPanel->ZoomToFit();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this)
+            return FormKeyPress(static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmPreview::FormKeyPress(QKeyEvent* event) {
+    // Typed characters reach the window before its controls; a command that
+    // is switched off (during a layout pass) is not run by its key either.
+    const QString text = event->text();
+    auto run = [this](QAction* action) {
+        if (action->isEnabled())
+            actExecute(action);
+        return true;
+    };
+    if (text == "+" || text == "=")
+        return run(actZoomIn);
+    if (text == "-" || text == "_")
+        return run(actZoomOut);
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && focus != previewPanel && focus != previewPanel->viewport() &&
+            focus != this)
+            return false;  // lists and spin edits keep their arrow keys
+        QScrollBar* bar = previewPanel->verticalScrollBar();
+        bar->setValue(bar->value() + (event->key() == Qt::Key_Up ? -10 : 10));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace cvp::shell

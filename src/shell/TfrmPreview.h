@@ -1,0 +1,198 @@
+#pragma once
+// The viewer's main window: the document, its layout on the timer, the
+// commands, bars and status bar, Save as PDF and the history.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "document/DocumentLines.h"
+#include "document/DocumentMeasure.h"
+#include "pageprinter/TPagePrinter.h"
+#include "shell/StartupArgs.h"
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSpinBox;
+class QToolBar;
+
+namespace cvp::history {
+class THistoryStore;
+}
+namespace cvp::support {
+class TacAccurateTimer;
+}
+
+namespace cvp::shell {
+
+class QtTickDispatcher;
+class TBarCombo;
+class TPreviewPanel;
+
+class TfrmPreview : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the window's start-up with the arguments after the program path.
+    explicit TfrmPreview(const std::vector<std::string>& args, QWidget* parent = nullptr);
+    ~TfrmPreview() override;
+
+    // False when start-up ended the program (a registration switch, or the
+    // open dialog cancelled): the caller then quits without a message loop.
+    bool StartupCompleted() const { return startupCompleted_; }
+
+    // --- state -------------------------------------------------------------
+    std::string DocumentPath;
+    std::shared_ptr<const cvp::document::DocumentLines> DocumentLines;
+    bool ExitRequested = false;
+    bool SaveToolbarOnClose = false;
+    bool LoadSettings = true;
+    std::string HistoryPath;
+    QString SkinName = "SevenClassic";
+    StartupArgs Startup;
+
+    bool AutoFit = true;
+    int AutoFontSize = 12;
+    int MinFontSize = 2;
+    int MaxLines = 200;
+    cvp::document::DocumentMeasure Measure;
+    bool Busy = false;
+    int PDFViewAction = 0;
+    // The file name the PDF save dialog keeps between saves.
+    QString SaveDialogFileName;
+
+    cvp::pageprinter::TPagePrinter& PagePrinter() { return *pagePrinter_; }
+    TPreviewPanel* previewPanel = nullptr;
+
+    // --- operations shared by the commands ----------------------------------
+    // Asks for a layout pass at the timer's next tick.
+    void RequestLayout();
+    bool LayoutRequested() const;
+    // The timer's tick: one layout pass when one was asked for.
+    void acAccurateTimer1Timer();
+    void MeasureDocument();
+    void RenderDocument();
+    void SetCommandsEnabled(bool enabled);
+    void UpdateNavigation();
+    void ShowPageStatus(int pageNumber);
+    bool StateIndicatorRed() const { return stateRed_; }
+
+    void actExecute(QAction* sender);
+    // Reads a document file into the lines; raises with the reason.
+    void LoadDocumentFile(const std::string& path);
+    void ReplaceDocumentLines(cvp::document::DocumentLines lines);
+
+    void SavePDF();
+    void OpenHistory();
+    void FillHistoryList();
+    void AddToHistory();
+    void ReopenHistoryItem();
+    void DeleteHistoryItem();
+    void ClearHistory();
+    void SaveHistory();
+
+    // --- commands --------------------------------------------------------------
+    QAction* actFirstPage = nullptr;
+    QAction* actPrevPage = nullptr;
+    QAction* actNextPage = nullptr;
+    QAction* actLastPage = nullptr;
+    QAction* actPageSetup = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actPrintSetup = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actAutoScale = nullptr;
+    QAction* actCopyAll = nullptr;
+    QAction* actExit = nullptr;
+    QAction* actOpen = nullptr;
+    QAction* actAbout = nullptr;
+    QAction* actDelHist = nullptr;
+    QAction* actClearHist = nullptr;
+    QAction* actSavePDF = nullptr;
+    QAction* actAskView = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actFontBar = nullptr;
+    QAction* actNavigateBar = nullptr;
+    QAction* actPrinterBar = nullptr;
+    QAction* actZoomBar = nullptr;
+    QAction* actMenuBar = nullptr;
+    QAction* actMain = nullptr;
+
+    // --- bar lists and status bar ------------------------------------------------
+    TBarCombo* dxFont = nullptr;
+    TBarCombo* dxFontSize = nullptr;
+    TBarCombo* dxZoom = nullptr;
+    TBarCombo* dxGoToPage = nullptr;
+    TBarCombo* dxPrinter = nullptr;
+    TBarCombo* dxHistory = nullptr;
+    TBarCombo* dxThemeCombo = nullptr;
+    QSpinBox* dxPDFzoom = nullptr;
+    QSpinBox* dxMaxHist = nullptr;
+    QProgressBar* dxProgressBar1 = nullptr;
+    QLabel* pageStatusPanel = nullptr;
+    QToolBar* pageNoBar = nullptr;
+    QToolBar* progressBarPanel = nullptr;
+    QLabel* hintPanel = nullptr;
+    QLabel* stateIndicator = nullptr;
+
+    // The pass phrase of the history texts (a stored setting).
+    std::string HistoryPassPhrase;
+    // Opens a saved PDF in the desktop's viewer; tests put their own here.
+    std::function<void(const QString& path)> OpenPdfFile;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const std::vector<std::string>& args);
+    void FormShow();
+    void FormDestroy();
+    void ApplyInitialSettings();
+    bool RunOpenDialog(QString& chosen);
+
+    // Building the window (MainActions.cpp, StatusPanels.cpp).
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void SetScreenTips();
+    void SetStateIndicator(bool red);
+    void FillFontList();
+    void FillPrinterList();
+
+    // List handlers.
+    void dxFontChange();
+    void dxFontSizeChange();
+    void dxZoomChange();
+    void dxGoToPageChange();
+    void dxPrinterChange();
+    void dxHistoryChange();
+
+    // Command branches (MainCommands.cpp).
+    void OpenCommand();
+    void CopyAllCommand();
+    void AutoScaleCommand();
+    void ZoomInCommand();
+    void ZoomOutCommand();
+
+    void ShowZoomText(int percent);
+    bool FormKeyPress(QKeyEvent* event);
+
+    std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter_;
+    std::unique_ptr<cvp::history::THistoryStore> history_;
+    std::unique_ptr<QtTickDispatcher> tickDispatcher_;
+    std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;
+    bool passRunning_ = false;
+    bool stateRed_ = false;
+    bool startupCompleted_ = false;
+    bool formCreated_ = false;
+    std::function<void(const std::string&)> previousSink_;
+};
+
+}  // namespace cvp::shell

@@ -1,0 +1,17 @@
+#pragma once
+// The window's stored settings (INI file ~/.config/Corvane/cvPreview.conf;
+// "MaxLines" also from the system-wide file): read at start, written at close.
+
+namespace cvp::shell {
+
+class TfrmPreview;
+
+// PDFViewAction and the history pass phrase always; with LoadSettings also
+// the bar layout, the window placement, "PDF Zoom" and MaxLines (0 without).
+void ApplyStoredSettings(TfrmPreview& window);
+
+// PDFViewAction, the placement and "PDF Zoom"; the bar layout only with
+// SaveToolbarOnClose.
+void SaveViewerSettings(TfrmPreview& window);
+
+}  // namespace cvp::shell

@@ -1,0 +1,110 @@
+// The history list in the window: entries across two starts, reopening a
+// stored copy, deleting and clearing with their questions, the size limit.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "history/THistoryStore.h"
+#include "shell/TBarCombo.h"
+#include "shell/WindowTestSupport.h"
+
+namespace cvp::shell::testing {
+namespace {
+
+using History = WindowTest;
+
+void Answer(QMessageBox::StandardButton button, QString* question) {
+    OnNextModal<QMessageBox>([=](QMessageBox* box) {
+        if (question != nullptr)
+            *question = box->text();
+        box->button(button)->click();
+    });
+}
+
+TEST_F(History, EntriesAcrossTwoStartsAndReopening) {
+    const std::string a = temp.Write("a.txt", "alpha 1\nalpha 2\n");
+    const std::string b = temp.Write("b.txt", "beta\n");
+    Start({a}).reset();
+    ASSERT_TRUE(std::filesystem::exists(TestHistoryPath()));
+
+    auto w = Start({b});
+    ASSERT_EQ(w->dxHistory->count(), 2);
+    EXPECT_TRUE(w->dxHistory->itemText(0).endsWith("] b.txt"));
+    EXPECT_TRUE(w->dxHistory->itemText(1).endsWith("] a.txt"));
+    EXPECT_EQ(w->dxHistory->currentIndex(), 0);
+    RunLayout(*w);
+
+    // The stored copy is shown even after the file changed.
+    temp.Write("a.txt", "changed\n");
+    w->dxHistory->SetItemIndex(1);
+    ASSERT_TRUE(w->LayoutRequested());
+    ASSERT_EQ(w->DocumentLines->Count(), 2u);
+    EXPECT_EQ(w->DocumentLines->Line(1), "alpha 2");
+    EXPECT_EQ(w->DocumentPath, b);
+    RunLayout(*w);
+    EXPECT_EQ(w->dxHistory->count(), 2);
+}
+
+TEST_F(History, DeleteAndClearAskFirst) {
+    const std::string a = temp.Write("a.txt", "a\n");
+    Start({a}).reset();
+    Start({a}).reset();
+    auto w = Start({a});
+    ASSERT_EQ(w->dxHistory->count(), 3);
+
+    QString question;
+    const QString top = w->dxHistory->itemText(0);
+    Answer(QMessageBox::No, &question);
+    w->actDelHist->trigger();
+    EXPECT_EQ(question, "Delete: \"" + top + "\"?");
+    EXPECT_EQ(w->dxHistory->count(), 3);
+    Answer(QMessageBox::Yes, nullptr);
+    w->actDelHist->trigger();
+    EXPECT_EQ(w->dxHistory->count(), 2);
+
+    // An entry whose record went meanwhile (another instance deleted it).
+    w->dxHistory->SetItemIndex(0);
+    RunLayout(*w);
+    {
+        cvp::history::THistoryStore other(TestHistoryPath());
+        other.OpenHistory();
+        other.DeleteHistoryItem(w->dxHistory->itemData(1).toString().toStdString());
+    }
+    QString message;
+    Answer(QMessageBox::Ok, &message);
+    w->dxHistory->SetItemIndex(1);
+    EXPECT_EQ(message, "History Item Not Found");
+    EXPECT_FALSE(w->LayoutRequested());
+
+    Answer(QMessageBox::No, &question);
+    w->actClearHist->trigger();
+    EXPECT_EQ(question, "Delete Entire History List?");
+    EXPECT_EQ(w->dxHistory->count(), 2);
+    Answer(QMessageBox::Yes, nullptr);
+    w->actClearHist->trigger();
+    EXPECT_EQ(w->dxHistory->count(), 0);
+    w.reset();
+    EXPECT_FALSE(std::filesystem::exists(TestHistoryPath()));
+}
+
+TEST_F(History, MaxHistoryItemsDropsTheOldest) {
+    auto w = Start({temp.Write("1.txt", "1\n")});
+    w->dxMaxHist->setValue(2);
+    for (const char* name : {"2.txt", "3.txt"}) {
+        const std::string path = temp.Write(name, "x\n");
+        OnNextModal<QFileDialog>(
+            [&](QFileDialog* d) { PickFile(d, QString::fromStdString(path)); });
+        w->actOpen->trigger();
+        RunLayout(*w);
+    }
+    ASSERT_EQ(w->dxHistory->count(), 2);
+    EXPECT_TRUE(w->dxHistory->itemText(0).endsWith("] 3.txt"));
+    EXPECT_TRUE(w->dxHistory->itemText(1).endsWith("] 2.txt"));
+}
+
+}  // namespace
+}  // namespace cvp::shell::testing

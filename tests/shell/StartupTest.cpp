@@ -1,0 +1,144 @@
+// Start-up of the main window: the document from the command line or the
+// open dialog, the switches, and documents that cannot be shown.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "shell/TBarCombo.h"
+#include "shell/WindowTestSupport.h"
+
+namespace cvp::shell::testing {
+namespace {
+
+using Startup = WindowTest;
+
+TEST_F(Startup, NoUsableDocumentAsksForOne) {
+    const std::string chosen = WriteReport("chosen.txt", 2);
+    struct Case {
+        std::vector<std::string> args;
+        bool pick;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"/Q", "/"}, false},
+        {{temp.Path()}, false},  // a folder is no document
+        {{temp.File("missing.txt")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        bool asked = false;
+        OnNextModal<QFileDialog>([&](QFileDialog* d) {
+            asked = true;
+            EXPECT_EQ(d->windowTitle(), "Select File");
+            if (c.pick) {
+                PickFile(d, QString::fromStdString(chosen));
+            } else {
+                d->reject();
+            }
+        });
+        auto w = Start(c.args);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(w->StartupCompleted(), c.pick);
+        if (c.pick) {
+            EXPECT_EQ(w->DocumentPath, chosen);
+            RunLayout(*w);
+            EXPECT_EQ(w->PagePrinter().PageCount(), 2);
+        }
+    }
+    // Only the picked document went into the history.
+    EXPECT_EQ(HistoryDescriptions().size(), 1u);
+}
+
+TEST_F(Startup, LastPathWinsAndSwitchesSetTheirFlags) {
+    const std::string a = WriteReport("a.txt", 1);
+    const std::string b = WriteReport("b.txt", 2);
+    auto w = Start({"/s", a, "/d", b});
+    ASSERT_TRUE(w->StartupCompleted());
+    EXPECT_EQ(w->DocumentPath, b);
+    EXPECT_TRUE(w->SaveToolbarOnClose);
+    EXPECT_FALSE(w->LoadSettings);
+    EXPECT_EQ(w->MaxLines, 0);
+    EXPECT_EQ(w->PagePrinter().Title(), "Corvane Preview");
+    EXPECT_EQ(w->dxFontSize->count(), 16);
+    EXPECT_EQ(w->dxZoom->count(), 10);
+    EXPECT_EQ(w->dxZoom->itemText(9), "Whole Page");
+    EXPECT_FALSE(w->StateIndicatorRed());
+    EXPECT_TRUE(w->windowTitle().contains(" - v"));
+}
+
+TEST_F(Startup, RegistrationSwitchesEndWithoutAWindow) {
+    const std::string report = WriteReport("report.txt", 1);
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"/X", report}, {"/r=txt;log"}, {"/A"}}) {
+        SCOPED_TRACE(args.front());
+        auto w = Start(args);
+        EXPECT_TRUE(w->ExitRequested);
+        EXPECT_FALSE(w->StartupCompleted());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->DocumentLines, nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(TestHistoryPath()));
+}
+
+TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
+    const std::string pipe = temp.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    // A pipe would never end; /proc/self/mem fails on reading even for root.
+    const Case cases[] = {{pipe, "not a regular file"}, {"/proc/self/mem", "error"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        QString message;
+        OnNextModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        auto w = Start({c.path});
+        EXPECT_TRUE(w->StartupCompleted());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(message.startsWith(QString::fromStdString(c.path + ": ")));
+        EXPECT_TRUE(message.contains(QString::fromStdString(c.reason))) << message.toStdString();
+        EXPECT_EQ(w->DocumentLines->Count(), 0u);
+        EXPECT_EQ(w->dxHistory->count(), 0);
+        RunLayout(*w);
+        EXPECT_EQ(w->PagePrinter().PageCount(), 1);
+    }
+}
+
+TEST_F(Startup, LargeSparseFileAndAVanishedFile) {
+    // A gigabyte of NULs: the first NUL ends the text.
+    const std::string sparse = temp.File("sparse.txt");
+    {
+        FILE* f = std::fopen(sparse.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(f), 1LL << 30), 0);
+        std::fclose(f);
+    }
+    auto big = Start({sparse});
+    EXPECT_EQ(big->DocumentLines->Count(), 0u);
+    RunLayout(*big);
+    EXPECT_EQ(big->PagePrinter().PageCount(), 1);
+    big.reset();
+
+    const std::string gone = WriteReport("gone.txt", 2);
+    auto w = Start({gone});
+    RunLayout(*w);
+    std::filesystem::remove(gone);
+    // The window works on from the lines it holds.
+    w->dxFontSize->SetText("10");
+    RunLayout(*w);
+    EXPECT_EQ(w->PagePrinter().PageCount(), 2);
+    w->actCopyAll->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\r\n"));
+}
+
+}  // namespace
+}  // namespace cvp::shell::testing
