@@ -19,6 +19,8 @@ int RunViewer(int argc, char** argv) {
     TfrmPreview window(args);
     // The registration switches end the program without a window; so does
     // an open dialog cancelled at start.
+    // TODO(file-type registration): perform window.Startup.registerMachine,
+    // registerUser and unregisterAll here once that module exists.
     if (window.ExitRequested || !window.StartupCompleted())
         return 0;
     return app.exec();

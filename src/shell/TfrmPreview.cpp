@@ -63,8 +63,9 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     LoadSettings = Startup.loadSettings;
     ExitRequested = Startup.exitRequested;
     if (ExitRequested) {
-        // The file-type registration of the switches runs in the caller,
-        // which then ends the program; nothing of the window is prepared.
+        // Nothing of the window is prepared; the caller ends the program.
+        // The switches' extension lists stay in Startup for the file-type
+        // registration.
         return;
     }
     formCreated_ = true;

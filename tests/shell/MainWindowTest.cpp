@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 
@@ -96,6 +97,41 @@ TEST_F(MainWindow, TheTimerRunsTheRequestedPass) {
     ASSERT_TRUE(WaitFor([&] { return !w->LayoutRequested() && !w->Busy; }));
     EXPECT_EQ(w->PagePrinter().PageCount(), 2);
     EXPECT_EQ(w->pageStatusPanel->text(), "Page 1 of 2");
+}
+
+TEST_F(MainWindow, CommandsAreOffWhileThePassRuns) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    auto w = Start({temp.Write("long.txt", text)});
+    struct Sample {
+        bool taken = false, busy = false, red = false, open = false, zoomList = false,
+             progress = false, keyIgnored = false;
+    } sample;
+    // Runs at the first moment the pass lets events through.
+    QTimer::singleShot(0, [&] {
+        sample = {true,
+                  w->Busy,
+                  w->StateIndicatorRed(),
+                  w->actOpen->isEnabled(),
+                  w->dxZoom->isEnabled(),
+                  w->progressBarPanel->isVisible()};
+        // A key for a switched-off command does nothing meanwhile.
+        const int zoom = w->previewPanel->ZoomPercent();
+        QTest::keyClick(w->previewPanel->viewport(), '+');
+        sample.keyIgnored = w->previewPanel->ZoomPercent() == zoom;
+    });
+    RunLayout(*w);
+    ASSERT_TRUE(sample.taken);
+    EXPECT_TRUE(sample.busy);
+    EXPECT_TRUE(sample.red);
+    EXPECT_FALSE(sample.open);
+    EXPECT_FALSE(sample.zoomList);
+    EXPECT_TRUE(sample.progress);
+    EXPECT_TRUE(sample.keyIgnored);
+    EXPECT_GT(w->PagePrinter().PageCount(), 1);
+    EXPECT_TRUE(w->actOpen->isEnabled());
+    EXPECT_EQ(w->dxZoom->Text(), "Whole Page");
 }
 
 TEST_F(MainWindow, ZoomCommandsAndKeys) {
