@@ -111,6 +111,7 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QString& executablePath) : QDialog(p
     column->addLayout(top);
     column->addWidget(pages, 1);
     column->addWidget(buttons);
+    setMinimumWidth(360);
 }
 
 void ShowAboutBox(QWidget* parent) {
