@@ -184,19 +184,22 @@ private:
 // A cmap with one subtable record pointing at the given data.
 std::vector<uint8_t> Cmap(uint16_t platform, uint16_t encoding, std::vector<uint8_t> subtable,
                           uint32_t offset = 12) {
-    std::vector<uint8_t> cmap = {0,
-                                 0,
-                                 0,
-                                 1,
-                                 uint8_t(platform >> 8),
-                                 uint8_t(platform),
-                                 uint8_t(encoding >> 8),
-                                 uint8_t(encoding),
-                                 uint8_t(offset >> 24),
-                                 uint8_t(offset >> 16),
-                                 uint8_t(offset >> 8),
-                                 uint8_t(offset)};
-    cmap.insert(cmap.end(), subtable.begin(), subtable.end());
+    const uint8_t header[12] = {0,
+                                0,
+                                0,
+                                1,
+                                uint8_t(platform >> 8),
+                                uint8_t(platform),
+                                uint8_t(encoding >> 8),
+                                uint8_t(encoding),
+                                uint8_t(offset >> 24),
+                                uint8_t(offset >> 16),
+                                uint8_t(offset >> 8),
+                                uint8_t(offset)};
+    // Sized up front: GCC 12 misreads an insert after a braced list as out of bounds.
+    std::vector<uint8_t> cmap(sizeof header + subtable.size());
+    std::copy(std::begin(header), std::end(header), cmap.begin());
+    std::copy(subtable.begin(), subtable.end(), cmap.begin() + sizeof header);
     return cmap;
 }
 
