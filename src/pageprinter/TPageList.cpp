@@ -20,7 +20,11 @@ struct TPageList::Deflater {
         if (!ready) {
             // Fastest level: pages are stored once per layout and a page of
             // plain text deflates well even so.
-            if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) {
+            // Raw deflate: the pages never leave the program, so they need
+            // no zlib wrapper, and its checksum costs as much as a fifth of
+            // the compression.
+            if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
+                Z_OK) {
                 throw std::bad_alloc();
             }
             ready = true;
@@ -103,10 +107,18 @@ std::shared_ptr<const TPageRecording> TPageList::Page(int pageNumber) const {
     page->heightPx = entry.heightPx;
     if (entry.stored) {
         page->bytes.resize(entry.rawSize);
-        uLongf size = entry.rawSize;
-        int rc = uncompress(page->bytes.data(), &size, entry.deflated.data(),
-                            static_cast<uLong>(entry.deflated.size()));
-        if (rc != Z_OK || size != entry.rawSize) {
+        z_stream stream{};
+        if (inflateInit2(&stream, -15) != Z_OK) {
+            throw std::bad_alloc();
+        }
+        stream.next_in = const_cast<Bytef*>(entry.deflated.data());
+        stream.avail_in = static_cast<uInt>(entry.deflated.size());
+        stream.next_out = page->bytes.data();
+        stream.avail_out = static_cast<uInt>(page->bytes.size());
+        const int rc = inflate(&stream, Z_FINISH);
+        const uLong size = stream.total_out;
+        inflateEnd(&stream);
+        if (rc != Z_STREAM_END || size != entry.rawSize) {
             throw std::runtime_error("Page " + std::to_string(pageNumber) + " cannot be read back");
         }
     }
