@@ -154,7 +154,7 @@ void TfrmPreview::FormShow() {
     const QString description = version.fileDescription.empty()
                                     ? QStringLiteral("Corvane Preview")
                                     : QString::fromStdString(version.fileDescription);
-    QApplication::setApplicationDisplayName(description);
+    QApplication::setApplicationName(description);
     setWindowTitle(description + " - v" + QString::fromStdString(version.fileVersion));
     setVisible(true);
     raise();
