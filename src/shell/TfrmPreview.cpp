@@ -73,6 +73,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     pagePrinter_ = std::make_unique<cvp::pageprinter::TPagePrinter>();
     previewPanel = new TPreviewPanel(*pagePrinter_, this);
     previewPanel->setObjectName("previewPanel");
+    ApplyPreviewPanelSettings();
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
@@ -173,6 +174,22 @@ void TfrmPreview::FormDestroy() {
     }
     history_.reset();
     DocumentLines.reset();
+}
+
+// The main window's own look and page settings for its preview.
+void TfrmPreview::ApplyPreviewPanelSettings() {
+    previewPanel->setFrameShape(QFrame::NoFrame);
+    previewPanel->SetColor(palette().color(QPalette::Dark));
+    previewPanel->SetGradientBackground(false);
+    previewPanel->SetShadowColor(palette().color(QPalette::Shadow));
+    auto& pp = *pagePrinter_;
+    pp.SetMarginTop(0.5);
+    pp.SetMarginBottom(0.5);
+    pp.SetMarginLeft(0.5);
+    pp.SetMarginRight(0.5);
+    pp.SetPageBorderOffset(0.05);
+    pp.SetWordWrap(false);
+    previewPanel->SetZoomPercent(44);
 }
 
 void TfrmPreview::ApplyInitialSettings() {

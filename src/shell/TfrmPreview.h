@@ -154,6 +154,7 @@ private:
     void FormShow();
     void FormDestroy();
     void ApplyInitialSettings();
+    void ApplyPreviewPanelSettings();
     bool RunOpenDialog(QString& chosen);
 
     // Building the window (MainActions.cpp, StatusPanels.cpp).

@@ -101,7 +101,7 @@ TEST_F(MainWindow, TheTimerRunsTheRequestedPass) {
 
 TEST_F(MainWindow, CommandsAreOffWhileThePassRuns) {
     std::string text;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 150000; ++i)
         text += "line " + std::to_string(i) + "\n";
     auto w = Start({temp.Write("long.txt", text)});
     struct Sample {
