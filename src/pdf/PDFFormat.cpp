@@ -36,6 +36,39 @@ void AppendFixed(std::string& out, double value, int decimals) {
     out.append(buf, stop);
 }
 
+// Most numbers of a page are small, and formatting them through integers
+// costs a fraction of the exact conversion. Only values whose hundredths lie
+// well away from a tie take this way, so both round alike. False: not taken.
+bool AppendSmallFixed2(std::string& out, double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e7))
+        return false;
+    const double scaled = magnitude * 100.0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-4)
+        return false;
+    const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (n == 0) {
+        out += '0';
+        return true;
+    }
+    if (value < 0)
+        out += '-';
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n / 100);
+    (void)ec;
+    out.append(buf, end);
+    const unsigned hundredths = static_cast<unsigned>(n % 100);
+    if (hundredths != 0) {
+        out += '.';
+        out += static_cast<char>('0' + hundredths / 10);
+        if (hundredths % 10 != 0)
+            out += static_cast<char>('0' + hundredths % 10);
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppendInt(std::string& out, int64_t value) {
@@ -52,7 +85,8 @@ std::string IntToStr(int64_t value) {
 }
 
 void AppendNumber(std::string& out, double value) {
-    AppendFixed(out, value, 2);
+    if (!AppendSmallFixed2(out, value))
+        AppendFixed(out, value, 2);
 }
 
 std::string FormatNumber(double value) {

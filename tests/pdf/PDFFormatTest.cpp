@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace cvp::pdf {
 namespace {
@@ -54,6 +56,36 @@ TEST(PDFFormat, NumbersFollowThePatterns) {
     for (const NumberCase& c : cases) {
         EXPECT_EQ(FormatNumber(c.value), c.twoDecimals) << c.value;
         EXPECT_EQ(FormatNumber5(c.value), c.fiveDecimals) << c.value;
+    }
+}
+
+TEST(PDFFormat, TwoDecimalsAgreeWithPrintfNearHalves) {
+    // Values just either side of a half hundredth, none an exact binary tie:
+    // the C library's correctly rounded output is the judge.
+    const double offsets[] = {0.001, 0.0049999, 0.004999999, 0.005000001, 0.0050001, 0.009};
+    for (double base : {0.0, 1.0, 37.0, 595.0, 9999.0, 123456.0, 9999999.0}) {
+        for (int cents = 0; cents < 100; ++cents) {
+            for (double offset : offsets) {
+                for (double sign : {1.0, -1.0}) {
+                    const double value = sign * (base + cents / 100.0 + offset);
+                    // Exact ties (the sum can land on one) round away from
+                    // zero, not to even as printf does; the table covers them.
+                    const long double hundredths = std::fabs(value) * 100.0L;  // exact
+                    if (hundredths - std::floor(hundredths) == 0.5L)
+                        continue;
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%.2f", value);
+                    std::string expected = buf;
+                    while (expected.back() == '0')
+                        expected.pop_back();
+                    if (expected.back() == '.')
+                        expected.pop_back();
+                    if (expected == "-0")
+                        expected = "0";
+                    ASSERT_EQ(FormatNumber(value), expected) << buf;
+                }
+            }
+        }
     }
 }
 
