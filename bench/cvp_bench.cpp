@@ -78,9 +78,11 @@ int main(int argc, char** argv) {
     try {
         for (int run = 0; run < runs; ++run) {
             auto start = Clock::now();
-            auto lines = cvp::document::ReadDocumentFile(input);
-            readMs.push_back(MillisecondsSince(start));
-            lines.Clear();
+            {
+                // Freed before the layout, which reads the file again.
+                auto lines = cvp::document::ReadDocumentFile(input);
+                readMs.push_back(MillisecondsSince(start));
+            }
 
             start = Clock::now();
             cvp::app::LayoutJob job = cvp::app::RunLayout(options);
