@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pdf/TEMWCharsets.h"
+#include "support/Utf8.h"
 
 namespace cvp::pdf {
 
@@ -28,21 +29,7 @@ std::string Utf16ToUtf8(const std::u16string& text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        support::AppendUtf8(out, c);
     }
     return out;
 }

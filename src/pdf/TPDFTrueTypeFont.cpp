@@ -4,16 +4,13 @@
 
 #include "pdf/PDFFormat.h"
 #include "pdf/TAnsiFontSubset.h"
+#include "support/TextFields.h"
 #include "support/Windows1252.h"
 
 namespace cvp::pdf {
 
 std::string UpperFaceName(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
+    return support::AsciiUpperCase(name);
 }
 
 TPDFTrueTypeFont::TPDFTrueTypeFont(TPDFEngine& engine, std::string resourceName,
