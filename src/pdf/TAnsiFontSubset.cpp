@@ -165,27 +165,9 @@ std::vector<uint8_t> TAnsiFontSubset::Build(const std::vector<uint8_t>& usedCode
             static_cast<uint16_t>(n);
     }
 
-    std::vector<ttf::Table> tables;
-    // Strict readers (font sanitizers in browsers and viewers) refuse a
-    // program without OS/2.
-    if (!os2.empty())
-        tables.push_back({MakeTag('O', 'S', '/', '2'), os2});
-    tables.push_back({MakeTag('c', 'm', 'a', 'p'), ansisubset::CmapTable(byteMap, unicodeMap)});
-    if (!cvt.empty())
-        tables.push_back({MakeTag('c', 'v', 't', ' '), cvt});
-    if (!fpgm.empty())
-        tables.push_back({MakeTag('f', 'p', 'g', 'm'), fpgm});
-    tables.push_back({MakeTag('g', 'l', 'y', 'f'), newGlyf});
-    tables.push_back({MakeTag('h', 'e', 'a', 'd'), head});
-    tables.push_back({MakeTag('h', 'h', 'e', 'a'), hhea});
-    tables.push_back({MakeTag('h', 'm', 't', 'x'), newHmtx});
-    tables.push_back({MakeTag('l', 'o', 'c', 'a'), newLoca});
-    tables.push_back({MakeTag('m', 'a', 'x', 'p'), maxp});
-    tables.push_back({MakeTag('n', 'a', 'm', 'e'), ansisubset::NameTable()});
-    tables.push_back({MakeTag('p', 'o', 's', 't'), ansisubset::PostTable()});
-    if (!prep.empty())
-        tables.push_back({MakeTag('p', 'r', 'e', 'p'), prep});
-    return ttf::WriteFontFile(tables);
+    return ttf::WriteSubsetFile({os2, ansisubset::CmapTable(byteMap, unicodeMap), cvt, fpgm,
+                                 newGlyf, head, hhea, newHmtx, newLoca, maxp,
+                                 ansisubset::NameTable(), ansisubset::PostTable(), prep});
 }
 
 }  // namespace cvp::pdf

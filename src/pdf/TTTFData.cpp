@@ -77,27 +77,8 @@ std::vector<uint8_t> TTTFData::BuildSubset(const std::vector<uint16_t>& glyphs) 
     }
     ttf::SetU16(head, 50, 1);
 
-    std::vector<ttf::Table> tables;
-    // Strict readers (font sanitizers in browsers and viewers) refuse a
-    // program without OS/2.
-    if (!os2.empty())
-        tables.push_back({MakeTag('O', 'S', '/', '2'), os2});
-    tables.push_back({MakeTag('c', 'm', 'a', 'p'), cmap});
-    if (!cvt.empty())
-        tables.push_back({MakeTag('c', 'v', 't', ' '), cvt});
-    if (!fpgm.empty())
-        tables.push_back({MakeTag('f', 'p', 'g', 'm'), fpgm});
-    tables.push_back({MakeTag('g', 'l', 'y', 'f'), newGlyf});
-    tables.push_back({MakeTag('h', 'e', 'a', 'd'), head});
-    tables.push_back({MakeTag('h', 'h', 'e', 'a'), hhea});
-    tables.push_back({MakeTag('h', 'm', 't', 'x'), hmtx});
-    tables.push_back({MakeTag('l', 'o', 'c', 'a'), newLoca});
-    tables.push_back({MakeTag('m', 'a', 'x', 'p'), maxp});
-    tables.push_back({MakeTag('n', 'a', 'm', 'e'), name});
-    tables.push_back({MakeTag('p', 'o', 's', 't'), post});
-    if (!prep.empty())
-        tables.push_back({MakeTag('p', 'r', 'e', 'p'), prep});
-    return ttf::WriteFontFile(tables);
+    return ttf::WriteSubsetFile(
+        {os2, cmap, cvt, fpgm, newGlyf, head, hhea, hmtx, newLoca, maxp, name, post, prep});
 }
 
 }  // namespace cvp::pdf

@@ -69,6 +69,31 @@ uint32_t CheckSum(const uint8_t* data, size_t size) {
     return sum;
 }
 
+Bytes WriteSubsetFile(const SubsetTables& t) {
+    using fonts::MakeTag;
+    std::vector<Table> tables;
+    auto add = [&](uint32_t tag, const Bytes& data, bool optional) {
+        if (!optional || !data.empty())
+            tables.push_back({tag, data});
+    };
+    // Strict readers (font sanitizers in browsers and viewers) refuse a
+    // program without OS/2.
+    add(MakeTag('O', 'S', '/', '2'), t.os2, true);
+    add(MakeTag('c', 'm', 'a', 'p'), t.cmap, false);
+    add(MakeTag('c', 'v', 't', ' '), t.cvt, true);
+    add(MakeTag('f', 'p', 'g', 'm'), t.fpgm, true);
+    add(MakeTag('g', 'l', 'y', 'f'), t.glyf, false);
+    add(MakeTag('h', 'e', 'a', 'd'), t.head, false);
+    add(MakeTag('h', 'h', 'e', 'a'), t.hhea, false);
+    add(MakeTag('h', 'm', 't', 'x'), t.hmtx, false);
+    add(MakeTag('l', 'o', 'c', 'a'), t.loca, false);
+    add(MakeTag('m', 'a', 'x', 'p'), t.maxp, false);
+    add(MakeTag('n', 'a', 'm', 'e'), t.name, false);
+    add(MakeTag('p', 'o', 's', 't'), t.post, false);
+    add(MakeTag('p', 'r', 'e', 'p'), t.prep, true);
+    return WriteFontFile(tables);
+}
+
 Bytes WriteFontFile(const std::vector<Table>& tables) {
     const auto count = static_cast<uint16_t>(tables.size());
     uint16_t entrySelector = 0;

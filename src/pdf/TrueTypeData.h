@@ -37,6 +37,15 @@ struct Table {
 // checkSumAdjustment set so that the whole file sums to 0xB1B0AFBA.
 Bytes WriteFontFile(const std::vector<Table>& tables);
 
+// The tables of a subset program; empty optional ones (OS/2, cvt, fpgm,
+// prep) are left out.
+struct SubsetTables {
+    Bytes os2, cmap, cvt, fpgm, glyf, head, hhea, hmtx, loca, maxp, name, post, prep;
+};
+
+// The subset program with its tables in the order both subsetters write.
+Bytes WriteSubsetFile(const SubsetTables& t);
+
 // The face's table; a missing one raises "Cannot recieve data from font"
 // unless it is optional (then empty).
 Bytes ReadTable(const fonts::FontFace& face, uint32_t tag, bool optional = false);
