@@ -8,15 +8,12 @@
 #include "pdf/EmfBuild.h"
 
 using cvp::pdf::test::EmfBuild;
+using cvp::test::HaveTool;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
 using namespace cvp::emf;
 
 namespace {
-
-bool HaveTool(const std::string& name) {
-    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
-}
 
 std::string Bytes(const std::vector<uint8_t>& v) {
     return std::string(v.begin(), v.end());

@@ -6,6 +6,7 @@
 
 #include "helpers/RunProgram.h"
 
+using cvp::test::HaveTool;
 using cvp::test::ReadFile;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
@@ -18,10 +19,6 @@ int CountPages(const std::string& dir) {
         if (entry.path().extension() == ".emf")
             ++count;
     return count;
-}
-
-bool HaveTool(const std::string& name) {
-    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
 }
 
 }  // namespace

@@ -6,15 +6,12 @@
 
 #include "helpers/RunProgram.h"
 
+using cvp::test::HaveTool;
 using cvp::test::ReadFile;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
 
 namespace {
-
-bool HaveTool(const std::string& name) {
-    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
-}
 
 struct Info {
     int pages = 0;

@@ -15,15 +15,12 @@
 #include "fonts/FontService.h"
 #include "helpers/RunProgram.h"
 
+using cvp::test::HaveTool;
 using cvp::test::ReadFile;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
 
 namespace {
-
-bool HaveTool(const std::string& name) {
-    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
-}
 
 // Lines with blanks collapsed and empty ones dropped: pdftotext's column
 // spacing is its own guess, the words and their order are not.

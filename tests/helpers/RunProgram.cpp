@@ -63,4 +63,8 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes)
     return path;
 }
 
+bool HaveTool(const std::string& name) {
+    return RunProgram({"sh", "-c", "command -v " + name}).exitCode == 0;
+}
+
 }  // namespace cvp::test

@@ -14,6 +14,9 @@ struct ProgramResult {
 
 ProgramResult RunProgram(const std::vector<std::string>& argv);
 
+// True when the program is found on the PATH.
+bool HaveTool(const std::string& name);
+
 // A fresh folder below the system's temporary folder, removed by the destructor.
 class TempFolder {
 public:
