@@ -7,14 +7,14 @@ PACKAGES=(
   # build
   g++ cmake ninja-build pkg-config git
   libfontconfig-dev libfreetype-dev zlib1g-dev libssl-dev libsqlite3-dev libcups2-dev
-  qt6-base-dev
+  qt6-base-dev libxcb1-dev
   # program at run time
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core xdg-user-dirs
   # tests and their judges
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   cups-daemon cups-client cups-filters
   qpdf poppler-utils opentype-sanitizer emf2svg printemf librsvg2-bin
-  sqlite3 openssl xvfb xauth xdg-utils desktop-file-utils
+  sqlite3 openssl xvfb xauth xdotool xdg-utils desktop-file-utils
 )
 
 missing=()

@@ -45,7 +45,12 @@ std::string FileNameOf(const std::string& path) {
 }  // namespace
 
 THistoryStore::THistoryStore(std::string filePath, std::string passPhrase, Clock clock)
-    : path_(std::move(filePath)), passPhrase_(std::move(passPhrase)), clock_(std::move(clock)) {}
+    : path_(std::move(filePath)), passPhrase_(std::move(passPhrase)), clock_(std::move(clock)) {
+    // Text enciphered under an empty phrase could not be read back by
+    // anyone holding the real one.
+    if (passPhrase_.empty())
+        passPhrase_ = DefaultHistoryPassPhrase();
+}
 
 THistoryStore::~THistoryStore() = default;
 

@@ -27,7 +27,7 @@ public:
     using Clock = std::function<std::time_t()>;
 
     // The descriptions carry the local time the clock gives (the system clock
-    // when none is given).
+    // when none is given). An empty pass phrase means the default one.
     explicit THistoryStore(std::string filePath,
                            std::string passPhrase = DefaultHistoryPassPhrase(), Clock clock = {});
     ~THistoryStore();

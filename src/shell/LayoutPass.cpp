@@ -18,8 +18,9 @@ namespace cvp::shell {
 
 void TfrmPreview::acAccurateTimer1Timer() {
     // A pass processes events, so a tick can arrive inside one; the request
-    // it finds waits for the next tick after the pass.
-    if (!acAccurateTimer1->Active() || passRunning_)
+    // it finds waits for the next tick after the pass. So does one that
+    // arrives before start-up has prepared the settings.
+    if (!acAccurateTimer1->Active() || passRunning_ || !layoutReady_)
         return;
     acAccurateTimer1->SetActive(false);
     raise();

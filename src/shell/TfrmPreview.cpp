@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -69,6 +70,9 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
         return;
     }
     formCreated_ = true;
+    // Boxes shown during start-up run an event loop; whatever it delivers
+    // finds a document, empty until one is read.
+    DocumentLines = std::make_shared<cvp::document::DocumentLines>();
 
     pagePrinter_ = std::make_unique<cvp::pageprinter::TPagePrinter>();
     previewPanel = new TPreviewPanel(*pagePrinter_, this);
@@ -112,6 +116,9 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     };
 
     HistoryPath = cvp::history::THistoryStore::HistoryPath();
+    // The store enciphers with the phrase it is opened with, so the stored
+    // one must be known before the history opens.
+    HistoryPassPhrase = StoredHistoryPassPhrase();
     OpenHistory();
     FillHistoryList();
 
@@ -124,8 +131,10 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     dxZoom->SetText("Whole Page");
     previewPanel->ZoomToFit();
 
-    DocumentLines = std::make_shared<cvp::document::DocumentLines>();
     ApplyInitialSettings();
+    // From here on a tick may lay out; one that came earlier (during a box
+    // about the history, say) left its request for the next tick.
+    layoutReady_ = true;
 
     if (DocumentPath.empty() || !cvp::support::FileExistsNotDir(DocumentPath)) {
         QString chosen;
@@ -260,12 +269,33 @@ bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
             previewPanel->ZoomToFit();
         return false;
     }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An editable list's line edit claims Ctrl+C, Ctrl+Home and the like
+        // for itself; the window's commands come first wherever the focus is.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            IsCommandShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this)
             return FormKeyPress(static_cast<QKeyEvent*>(event));
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmPreview::IsCommandShortcut(const QKeyEvent& event) const {
+    const QKeySequence pressed(event.keyCombination());
+    for (const QAction* action : actions()) {
+        if (!action->shortcut().isEmpty() &&
+            action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    }
+    return false;
 }
 
 bool TfrmPreview::FormKeyPress(QKeyEvent* event) {

@@ -184,6 +184,7 @@ private:
 
     void ShowZoomText(int percent);
     bool FormKeyPress(QKeyEvent* event);
+    bool IsCommandShortcut(const QKeyEvent& event) const;
 
     std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter_;
     std::unique_ptr<cvp::history::THistoryStore> history_;
@@ -193,6 +194,7 @@ private:
     bool stateRed_ = false;
     bool startupCompleted_ = false;
     bool formCreated_ = false;
+    bool layoutReady_ = false;
     std::function<void(const std::string&)> previousSink_;
 };
 

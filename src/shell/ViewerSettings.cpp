@@ -18,16 +18,18 @@ QSettings UserSettings() {
 
 }  // namespace
 
+std::string StoredHistoryPassPhrase() {
+    const std::string phrase =
+        UserSettings().value("Settings/HistoryPassPhrase").toString().toStdString();
+    return phrase.empty() ? cvp::history::DefaultHistoryPassPhrase() : phrase;
+}
+
 void ApplyStoredSettings(TfrmPreview& window) {
     QSettings user = UserSettings();
     bool ok = false;
     const int action = user.value("Settings/PDFViewAction", 0).toInt(&ok);
     window.PDFViewAction = ok && action >= 0 && action <= 2 ? action : 0;
-    window.HistoryPassPhrase =
-        user.value("Settings/HistoryPassPhrase",
-                   QString::fromStdString(cvp::history::DefaultHistoryPassPhrase()))
-            .toString()
-            .toStdString();
+    window.HistoryPassPhrase = StoredHistoryPassPhrase();
     if (!window.LoadSettings) {
         window.MaxLines = 0;
         return;

@@ -2,9 +2,14 @@
 // The window's stored settings (INI file ~/.config/Corvane/cvPreview.conf;
 // "MaxLines" also from the system-wide file): read at start, written at close.
 
+#include <string>
+
 namespace cvp::shell {
 
 class TfrmPreview;
+
+// "Settings/HistoryPassPhrase"; the default phrase when it is missing or empty.
+std::string StoredHistoryPassPhrase();
 
 // PDFViewAction and the history pass phrase always; with LoadSettings also
 // the bar layout, the window placement, "PDF Zoom" and MaxLines (0 without).

@@ -6,7 +6,7 @@
 #include "history/Base64.h"
 #include "history/EHistory.h"
 #include "history/HistoryPassPhrase.h"
-#include "history/OpenSslJudge.h"
+#include "helpers/OpenSslJudge.h"
 #include "history/TSecStrList.h"
 
 namespace cvp::history {

@@ -2,9 +2,11 @@
 // font lists, Copy All and Open.
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +160,29 @@ TEST_F(MainWindow, ZoomCommandsAndKeys) {
         c.act();
         EXPECT_EQ(w->previewPanel->ZoomPercent(), c.percent);
         EXPECT_EQ(w->dxZoom->Text(), c.text);
+    }
+}
+
+TEST_F(MainWindow, CommandKeysWorkWhileABarListHasTheFocus) {
+    auto w = Start({WriteReport("keys.txt", 4)});
+    RunLayout(*w);
+    w->show();
+    w->activateWindow();
+    for (TBarCombo* list : {w->dxZoom, w->dxGoToPage, w->dxFont, w->dxFontSize}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return list->hasFocus(); }));
+        // The keys go where a user's would: to the list's line edit.
+        QWidget* focus = list->lineEdit();
+        ASSERT_NE(focus, nullptr);
+        QApplication::clipboard()->clear();
+
+        QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(w->PagePrinter().PageNumber(), 4);
+        QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(w->PagePrinter().PageNumber(), 1);
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\r\n"));
     }
 }
 

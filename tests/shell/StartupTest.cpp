@@ -7,8 +7,13 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTest>
 #include <filesystem>
+#include <fstream>
 
+#include "helpers/OpenSslJudge.h"
+#include "history/HistoryPassPhrase.h"
 #include "shell/TBarCombo.h"
 #include "shell/WindowTestSupport.h"
 
@@ -111,6 +116,72 @@ TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
         RunLayout(*w);
         EXPECT_EQ(w->PagePrinter().PageCount(), 1);
     }
+}
+
+TEST_F(Startup, HistoryWrittenByTheWindowDeciphersUnderTheStoredPhrase) {
+    if (cvp::test::RunProgram({"sqlite3", "-version"}).exitCode != 0)
+        GTEST_SKIP() << "the sqlite3 command line is not installed";
+    if (!cvp::test::OpenSslJudge::Installed())
+        GTEST_SKIP() << "the openssl command line is not installed";
+    const std::string report = WriteReport("ledger.txt", 2, 2);
+    const std::vector<std::string> lines = {"page 1 line 1", "page 1 line 2", "\fpage 2 line 1",
+                                            "page 2 line 2"};
+    struct Case {
+        const char* stored;  // nullptr: no setting at all
+        std::string phrase;
+    };
+    const Case cases[] = {
+        {nullptr, cvp::history::DefaultHistoryPassPhrase()},
+        {"", cvp::history::DefaultHistoryPassPhrase()},
+        {"Ledger-Phrase-99", "Ledger-Phrase-99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        std::filesystem::remove(TestHistoryPath());
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Corvane", "cvPreview");
+            settings.clear();
+            if (c.stored != nullptr)
+                settings.setValue("Settings/HistoryPassPhrase", c.stored);
+        }
+        Start({report}).reset();
+
+        const auto hex = cvp::test::RunProgram(
+            {"sqlite3", "-batch", TestHistoryPath(), "SELECT hex(DATA) FROM History"});
+        ASSERT_EQ(hex.exitCode, 0) << hex.err;
+        std::string data;
+        for (size_t i = 0; i + 1 < hex.out.size(); i += 2)
+            data += static_cast<char>(std::stoi(hex.out.substr(i, 2), nullptr, 16));
+        cvp::test::OpenSslJudge judge(c.phrase);
+        ASSERT_TRUE(judge.Ready()) << judge.Error();
+        std::vector<std::string> deciphered;
+        for (size_t start = 0; start < data.size();) {
+            const size_t end = data.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos) << "every stored line ends with CR LF";
+            deciphered.push_back(judge.Decrypt(data.substr(start, end - start)));
+            start = end + 2;
+        }
+        EXPECT_EQ(deciphered, lines);
+    }
+}
+
+TEST_F(Startup, DamagedHistoryNoticeLetsTheTimerTickSafely) {
+    std::filesystem::create_directories(std::filesystem::path(TestHistoryPath()).parent_path());
+    std::ofstream(TestHistoryPath()) << "this is no history file\n";
+    const std::string report = WriteReport("report.txt", 3);
+    QString notice;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        notice = box->text();
+        // Long enough for the layout timer (one second) to tick under the box.
+        QTest::qWait(2500);
+        box->accept();
+    });
+    auto w = Start({report});
+    EXPECT_TRUE(notice.contains("could not be read")) << notice.toStdString();
+    ASSERT_TRUE(w->StartupCompleted());
+    RunLayout(*w);
+    EXPECT_EQ(w->PagePrinter().PageCount(), 3);
+    EXPECT_EQ(w->dxHistory->count(), 1);
 }
 
 TEST_F(Startup, LargeSparseFileAndAVanishedFile) {

@@ -1,17 +1,20 @@
 // The real window on an X server (xvfb-run): this test program runs itself
-// there and checks a screenshot of the laid-out report.
+// there, checks a screenshot of the laid-out report and presses real keys.
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
+#include "shell/TBarCombo.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/WindowTestSupport.h"
 
@@ -96,18 +99,51 @@ TEST_F(WindowOnScreen, ScreenshotOfTheLaidOutReport) {
         shot.save(out);
 }
 
+// Real key presses from the X server: a user who picked from a bar list
+// still pages with the command keys.
+TEST_F(WindowOnScreen, RealKeysReachTheCommandsFromABarList) {
+    if (std::getenv(kChildVariable) == nullptr)
+        GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
+    if (!OnPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    auto w = Start({WriteReport("keys.txt", 4)});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(WaitFor([&] { return w->PagePrinter().PageCount() == 4 && !w->Busy; }));
+    auto xdotool = [](const QStringList& args) {
+        QProcess process;
+        process.start("xdotool", args);
+        // The window must go on receiving events while xdotool types.
+        EXPECT_TRUE(WaitFor([&] { return process.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    // A real click into the zoom list gives it the focus, as a pick does.
+    const QPoint centre =
+        w->dxZoom->mapToGlobal(QPoint(w->dxZoom->width() / 3, w->dxZoom->height() / 2));
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    ASSERT_TRUE(WaitFor([&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == w->dxZoom || (focus != nullptr && focus->parentWidget() == w->dxZoom);
+    }));
+    QTest::qWait(200);
+    if (QApplication::activePopupWidget() != nullptr)
+        xdotool({"key", "Escape"});
+    xdotool({"key", "ctrl+End"});
+    EXPECT_TRUE(WaitFor([&] { return w->PagePrinter().PageNumber() == 4; }));
+    xdotool({"key", "ctrl+Home"});
+    EXPECT_TRUE(WaitFor([&] { return w->PagePrinter().PageNumber() == 1; }));
+}
+
 TEST(WindowOnScreenParent, RunsUnderXvfb) {
     if (std::getenv(kChildVariable) != nullptr)
         GTEST_SKIP() << "this is the run under xvfb-run";
     if (!OnPath("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const auto result =
-        cvp::test::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env",
-                               "QT_QPA_PLATFORM=xcb", std::string(kChildVariable) + "=1", self,
-                               "--gtest_filter=WindowOnScreen.ScreenshotOfTheLaidOutReport"});
+    const auto result = cvp::test::RunProgram(
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "QT_QPA_PLATFORM=xcb",
+         std::string(kChildVariable) + "=1", self, "--gtest_filter=WindowOnScreen.*"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("[  PASSED  ] 2 tests"), std::string::npos) << result.out;
 }
 
 }  // namespace

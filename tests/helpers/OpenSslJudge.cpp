@@ -1,4 +1,4 @@
-#include "history/OpenSslJudge.h"
+#include "helpers/OpenSslJudge.h"
 
 namespace cvp::test {
 
