@@ -55,8 +55,13 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError(args[i] + " needs a value");
         return args[++i];
     };
+    // Options that only a headless action uses; the viewer refuses them.
+    std::string headlessOption;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (headlessOption.empty() && a.size() > 2 && a.compare(0, 2, "--") == 0 &&
+            a != "--version" && a != "--help" && a != "--list-printers")
+            headlessOption = a;
         if (a == "--version") {
             SetAction(o, Action::Version, chosen);
         } else if (a == "--help" || a == "-h") {
@@ -112,9 +117,6 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.copies = ParseInt("--copies", value(i), 1, 9999);
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
-        } else if (a.size() > 1 && a[0] == '-' && !chosen) {
-            // unknown switches are the window's business only when no headless action runs
-            o.viewerArgs.push_back(a);
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError("unknown option " + a);
         } else {
@@ -125,8 +127,12 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--printer and --no-printer exclude each other");
     switch (o.action) {
     case Action::Viewer:
-        for (const auto& p : positional)
-            o.viewerArgs.push_back(p);
+        // The window has its own settings and page setup; a layout option
+        // here would be silently lost, so it is refused.
+        if (!headlessOption.empty())
+            throw UsageError(headlessOption +
+                             " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
+        o.viewerArgs = positional;
         break;
     case Action::Version:
     case Action::Help:
@@ -144,14 +150,12 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
         o.input = positional.front();
         break;
     }
-    if (o.action != Action::Viewer && !o.viewerArgs.empty())
-        throw UsageError("unknown option " + o.viewerArgs.front());
     return o;
 }
 
 const char* UsageText() {
     return "Usage:\n"
-           "  cvpreview [FILE]                      open the viewer\n"
+           "  cvpreview [FILE] [/S] [/D]            open the viewer (no other options)\n"
            "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF\n"
            "  cvpreview --text OUT.txt FILE         lay out FILE as plain text\n"
            "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"

@@ -12,7 +12,7 @@
 using namespace cvp::app;
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     CliOptions options;
     try {
         options = ParseCommandLine(args);
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         break;
     }
 #ifdef CVP_WITH_GUI
-    return cvp::shell::RunViewer(argc, argv);
+    return cvp::shell::RunViewer(argv[0], options.viewerArgs);
 #else
     return ReportError("", "this build has no viewer; see --help for the headless actions");
 #endif

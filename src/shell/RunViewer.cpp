@@ -1,21 +1,23 @@
 #include "shell/RunViewer.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QStringList>
+#include <cstdio>
 
+#include "shell/DisplayCheck.h"
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
 
-int RunViewer(int argc, char** argv) {
+int RunViewer(const char* argv0, const std::vector<std::string>& args) {
+    if (const std::string why = DisplayUnavailableReason(); !why.empty()) {
+        std::fprintf(stderr, "cvpreview: %s\n", why.c_str());
+        return 1;
+    }
+    // The command line has been read already; the toolkit gets none of it.
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(argv0), nullptr};
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvane Preview");
-    // Qt has taken its own options (-platform and the like) out by now.
-    const QStringList arguments = QApplication::arguments();
-    std::vector<std::string> args;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        args.push_back(QFile::encodeName(arguments[i]).toStdString());
     TfrmPreview window(args);
     // The registration switches end the program without a window; so does
     // an open dialog cancelled at start.

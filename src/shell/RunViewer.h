@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace cvp::shell {
 
-// Starts the desktop window with the program's own command line.
-int RunViewer(int argc, char** argv);
+// Opens the window with the viewer's own arguments (the document and the
+// slash switches); the program's name is argv0. Returns the exit status.
+int RunViewer(const char* argv0, const std::vector<std::string>& args);
 
 }  // namespace cvp::shell
