@@ -21,25 +21,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (options.action) {
-    case Action::Help:
-        std::fputs(UsageText(), stdout);
-        return 0;
-    case Action::Version:
-        return RunVersion(options);
-    case Action::ListPrinters:
-        return RunListPrinters(options);
-    case Action::EmfDir:
-        return RunEmfDir(options);
-    case Action::Text:
-        return RunText(options);
-    case Action::Pdf:
-        return RunPdf(options);
-    case Action::Emf2Pdf:
-        return RunEmf2Pdf(options);
-    case Action::Print:
-        return RunPrint(options);
-    case Action::Viewer:
-        break;
+        case Action::Help:
+            std::fputs(UsageText(), stdout);
+            return 0;
+        case Action::Version:
+            return RunVersion(options);
+        case Action::ListPrinters:
+            return RunListPrinters(options);
+        case Action::EmfDir:
+            return RunEmfDir(options);
+        case Action::Text:
+            return RunText(options);
+        case Action::Pdf:
+            return RunPdf(options);
+        case Action::Emf2Pdf:
+            return RunEmf2Pdf(options);
+        case Action::Print:
+            return RunPrint(options);
+        case Action::Viewer:
+            break;
     }
 #ifdef CVP_WITH_GUI
     return cvp::shell::RunViewer(argv[0], options.viewerArgs);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "history/HistoryTestSupport.h"
 #include "helpers/OpenSslJudge.h"
+#include "history/HistoryTestSupport.h"
 #include "history/TSecStrList.h"
 
 namespace cvp::history {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "helpers/OpenSslJudge.h"
 #include "history/Base64.h"
 #include "history/EHistory.h"
 #include "history/HistoryPassPhrase.h"
-#include "helpers/OpenSslJudge.h"
 #include "history/TSecStrList.h"
 
 namespace cvp::history {
