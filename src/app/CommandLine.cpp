@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "document/Transcoder.h"
+
 namespace cvp::app {
 namespace {
 
@@ -115,6 +117,12 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.pages = value(i);
         } else if (a == "--copies") {
             o.copies = ParseInt("--copies", value(i), 1, 9999);
+        } else if (a == "--encoding") {
+            o.encoding = value(i);
+            if (!cvp::document::EncodingKnown(o.encoding))
+                throw UsageError(cvp::document::EUnknownEncoding(o.encoding).what());
+        } else if (a == "--title") {
+            o.title = value(i);
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -156,7 +164,7 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
 const char* UsageText() {
     return "Usage:\n"
            "  cvpreview [FILE] [/S] [/D]            open the viewer (no other options)\n"
-           "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF\n"
+           "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF (FILE - is stdin)\n"
            "  cvpreview --text OUT.txt FILE         lay out FILE as plain text\n"
            "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"
            "  cvpreview --emf2pdf IN.emf OUT.pdf    convert an enhanced metafile to PDF\n"
@@ -174,6 +182,8 @@ const char* UsageText() {
            "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
            "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
            "  --pages LIST, --copies N        pages and copies to print\n"
+           "  --encoding NAME|auto            the report's character set (any name iconv knows)\n"
+           "  --title TEXT                    the PDF's title (default: the report's name)\n"
            "  --quiet                         no progress output\n";
 }
 

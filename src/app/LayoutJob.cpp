@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 
 #include "document/DocumentLayout.h"
@@ -70,18 +72,72 @@ void ApplyWindowSettings(TPagePrinter& pp, const CliOptions& options) {
 
 }  // namespace
 
+std::string DocumentTitle(const CliOptions& options) {
+    if (options.title)
+        return *options.title;
+    return options.input == "-" ? "stdin" : options.input;
+}
+
+namespace {
+
+volatile std::sig_atomic_t stopReading = 0;
+
+extern "C" void StopReading(int) {
+    stopReading = 1;
+}
+
+// While standard input is read, Ctrl+C or SIGTERM ends the report there (a
+// pipe that never ends, "tail -f"); afterwards they end the program again.
+class StopReadingOnSignal {
+public:
+    StopReadingOnSignal() {
+        struct sigaction action {};
+        action.sa_handler = StopReading;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: the waiting read returns
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopReadingOnSignal() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopReadingOnSignal(const StopReadingOnSignal&) = delete;
+    StopReadingOnSignal& operator=(const StopReadingOnSignal&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+}  // namespace
+
 LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
     LayoutJob job;
+    size_t replaced = 0;
     try {
-        job.lines = cvp::document::ReadDocumentFile(options.input);
-    } catch (const cvp::document::EDocumentError& e) {
+        if (options.input == "-") {
+            stopReading = 0;
+            StopReadingOnSignal stopOnSignal;
+            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &replaced,
+                                                        &stopReading);
+            if (stopReading != 0 && !options.quiet)
+                std::fprintf(stderr, "cvpreview: -: reading stopped by a signal\n");
+        } else {
+            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &replaced);
+        }
+    } catch (const std::exception& e) {
         throw EFileError(options.input, e.what());
     }
+    if (replaced > 0 && !options.quiet)
+        std::fprintf(stderr, "cvpreview: %s: %zu byte%s not %s text, shown as \"\xEF\xBF\xBD\"\n",
+                     options.input.c_str(), replaced, replaced == 1 ? " is" : "s are",
+                     options.encoding.c_str());
     TSMPrinter* printer = ChoosePrinter(options);
     job.pagePrinter = std::make_unique<TPagePrinter>(printer);
     TPagePrinter& pp = *job.pagePrinter;
     ApplyWindowSettings(pp, options);
-    pp.SetTitle(options.input);
+    pp.SetTitle(DocumentTitle(options));
 
     cvp::document::LayoutSettings settings;
     settings.autoFit = !options.size.has_value();
@@ -105,7 +161,8 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
             std::fprintf(stderr, "cvpreview: %s\n", message.c_str());
     };
     try {
-        cvp::document::RenderDocument(pp, printer, job.lines, measure, settings, options.input,
+        cvp::document::RenderDocument(pp, printer, job.lines, measure, settings,
+                                      options.input == "-" ? std::string("stdin") : options.input,
                                       callbacks);
     } catch (const std::system_error& e) {
         throw EFileError(textFile ? *textFile : options.input, e.code().message());

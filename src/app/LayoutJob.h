@@ -15,6 +15,9 @@ struct LayoutJob {
     cvp::document::DocumentLines lines;
 };
 
+// The title of the laid-out report: --title, else "stdin" or the file's path.
+std::string DocumentTitle(const CliOptions& options);
+
 // Reads options.input and lays it out; with textFile set, as plain text into
 // that file. Raises std::exception with a one-line reason.
 LayoutJob RunLayout(const CliOptions& options, const std::string* textFile = nullptr);

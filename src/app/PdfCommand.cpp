@@ -26,7 +26,7 @@ int RunPdf(const CliOptions& options) {
         LayoutJob job = RunLayout(options);
         cvp::document::PdfExportSettings settings;
         settings.zoomPercent = options.pdfZoom.value_or(100);
-        settings.title = options.input;
+        settings.title = DocumentTitle(options);
         const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
         cvp::document::PdfExportProgress progress;
         if (showProgress)

@@ -1,5 +1,7 @@
 #include "document/DocumentReader.h"
 
+#include "document/Transcoder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +12,39 @@
 
 namespace cvp::document {
 
+DocumentParser::DocumentParser(const std::string& encoding) {
+    if (IsAutoEncoding(encoding))
+        return;
+    forced_ = true;
+    if (auto builtIn = BuiltInEncoding(encoding)) {
+        forcedEncoding_ = *builtIn;
+        return;
+    }
+    transcoder_ = std::make_unique<Transcoder>(encoding);
+    forcedEncoding_ = TextEncoding::Utf8;
+}
+
+DocumentParser::~DocumentParser() = default;
+
+size_t DocumentParser::Replaced() const {
+    return transcoder_ ? transcoder_->Replaced() : 0;
+}
+
 void DocumentParser::Feed(std::string_view bytes) {
     if (ended_)
         return;
+    if (!transcoder_) {
+        FeedText(bytes);
+        return;
+    }
+    // A NUL ends the text as it reads, not as it is stored (UTF-16 has
+    // NUL bytes in every other place).
+    converted_.clear();
+    transcoder_->Feed(bytes, converted_);
+    FeedText(converted_);
+}
+
+void DocumentParser::FeedText(std::string_view bytes) {
     size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
@@ -50,31 +82,42 @@ void DocumentParser::Feed(std::string_view bytes) {
 }
 
 DocumentLines DocumentParser::Finish() {
+    if (transcoder_ && !ended_) {
+        converted_.clear();
+        transcoder_->Finish(converted_);
+        FeedText(converted_);
+    }
     if (lineOpen_)
         lines_.EndLine();
     lineOpen_ = false;
-    lines_.SetEncoding(validator_.Valid() ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+    if (forced_)
+        lines_.SetEncoding(forcedEncoding_);
+    else
+        lines_.SetEncoding(validator_.Valid() ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     lines_.ShrinkToFit();
     return std::move(lines_);
 }
 
-DocumentLines ParseDocument(std::string_view bytes) {
-    DocumentParser parser;
+DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding) {
+    DocumentParser parser(encoding);
     parser.Feed(bytes);
     return parser.Finish();
 }
 
-DocumentLines ReadDocumentFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+DocumentLines ReadDocumentFile(const std::string& path, const std::string& encoding,
+                               size_t* replaced, const volatile std::sig_atomic_t* stop) {
+    DocumentParser parser(encoding);
+    const bool standardInput = path == "-";
+    int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw EDocumentError(std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
+        if (!standardInput)
+            ::close(fd);
         throw EDocumentError(std::strerror(err));
     }
-    DocumentParser parser;
     // A report of a million lines must not pass through doubling reallocations.
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         parser.Reserve(static_cast<size_t>(st.st_size));
@@ -82,17 +125,38 @@ DocumentLines ReadDocumentFile(const std::string& path) {
     while (!parser.Ended()) {
         ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0) {
+            if (errno == EINTR && stop != nullptr && *stop != 0) {
+                // Whatever already waits in a pipe still belongs to the text.
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+                while (!parser.Ended() && (got = ::read(fd, buffer.data(), buffer.size())) > 0)
+                    parser.Feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
+                break;
+            }
             if (errno == EINTR)
                 continue;
             int err = errno;
-            ::close(fd);
+            if (!standardInput)
+                ::close(fd);
             throw EDocumentError(std::strerror(err));
         }
         if (got == 0)
             break;
         parser.Feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
     }
-    ::close(fd);
+    if (!standardInput)
+        ::close(fd);
+    DocumentLines lines = parser.Finish();
+    if (replaced)
+        *replaced = parser.Replaced();
+    return lines;
+}
+
+DocumentLines RereadLines(const DocumentLines& lines, const std::string& encoding) {
+    DocumentParser parser(encoding);
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        parser.Feed(lines.Line(i));
+        parser.Feed("\n");
+    }
     return parser.Finish();
 }
 

@@ -68,9 +68,9 @@ void TfrmPreview::AddToHistory() {
         return;
     try {
         std::vector<std::string> lines;
-        lines.reserve(DocumentLines->Count());
-        for (size_t i = 0; i < DocumentLines->Count(); ++i)
-            lines.emplace_back(DocumentLines->Line(i));
+        lines.reserve(RawDocumentLines->Count());
+        for (size_t i = 0; i < RawDocumentLines->Count(); ++i)
+            lines.emplace_back(RawDocumentLines->Line(i));
         history_->AddToHistory(DocumentPath, lines, dxMaxHist->value());
     } catch (const std::exception&) {
         return;
@@ -98,6 +98,10 @@ void TfrmPreview::ReopenHistoryItem() {
         if (!stored)
             return;  // a text that does not decipher leaves the document shown
         ReplaceDocumentLines(LinesFromHistory(*stored));
+        if (auto chosen = encodingByRecNo_.find(recNo); chosen != encodingByRecNo_.end()) {
+            ShowDocumentInEncoding(chosen->second);
+            ShowEncodingName(chosen->second);
+        }
         RequestLayout();
     } catch (const cvp::history::EHistory& e) {
         cvp::support::ShowMessageText(e.what());

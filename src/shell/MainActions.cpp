@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -132,6 +133,15 @@ void TfrmPreview::CreateActions() {
     dxPrinter = list("dxPrinter", "Printer", 171);
     dxHistory = list("dxHistory", "History", 250);
     dxThemeCombo = list("dxThemeCombo", "Colour Scheme", 200);
+    dxEncoding = list("dxEncoding", "Encoding", 110);
+    // Any name iconv knows may be typed in besides the common ones listed.
+    dxEncoding->lineEdit()->setReadOnly(false);
+    dxEncoding->Fill({"auto", "utf-8", "windows-1252", "cp437", "cp850", "cp1250", "iso-8859-2",
+                      "cp1251", "koi8-r"});
+    dxEncoding->SetText("auto");
+    connect(dxEncoding, &TBarCombo::Change, this, &TfrmPreview::dxEncodingChange);
+    connect(dxEncoding->lineEdit(), &QLineEdit::returnPressed, this,
+            &TfrmPreview::dxEncodingChange);
     connect(dxFont, &TBarCombo::Change, this, &TfrmPreview::dxFontChange);
     connect(dxFontSize, &TBarCombo::Change, this, &TfrmPreview::dxFontSizeChange);
     connect(dxZoom, &TBarCombo::Change, this, &TfrmPreview::dxZoomChange);
@@ -202,6 +212,8 @@ void TfrmPreview::CreateToolBars() {
     font->addSeparator();
     font->addWidget(Captioned("Size", dxFontSize, font));
     withCaption(font, actAutoScale);
+    font->addSeparator();
+    font->addWidget(Captioned("Encoding", dxEncoding, font));
     QToolBar* zoom = bar("Zoom", "Zoom");
     zoom->addAction(actZoomOut);
     zoom->addSeparator();
@@ -249,6 +261,11 @@ void TfrmPreview::SetScreenTips() {
                                     "This is the list of available printers. Select the one you "
                                     "would like to print the document on"));
     dxFont->setToolTip(ScreenTip("Font", "Select the font you wish to use to view the document"));
+    dxEncoding->setToolTip(
+        ScreenTip("Encoding",
+                  "The character set the document is written in; \"auto\" reads UTF-8 when "
+                  "the whole document is valid UTF-8, else Windows-1252. Type any other name "
+                  "and press Enter"));
     dxFontSize->setToolTip(ScreenTip("Font Size",
                                      "Select the size of font to use to display the document. "
                                      "\n\nN.B. This will be disabled if auto size is selected."));

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
@@ -73,6 +74,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     // Boxes shown during start-up run an event loop; whatever it delivers
     // finds a document, empty until one is read.
     DocumentLines = std::make_shared<cvp::document::DocumentLines>();
+    RawDocumentLines = DocumentLines;
 
     pagePrinter_ = std::make_unique<cvp::pageprinter::TPagePrinter>();
     previewPanel = new TPreviewPanel(*pagePrinter_, this);
@@ -237,11 +239,16 @@ void TfrmPreview::LoadDocumentFile(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         throw std::runtime_error("not a regular file");
     ReplaceDocumentLines(cvp::document::ReadDocumentFile(path));
+    documentFromFile_ = true;
 }
 
 void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
     // A layout pass in progress keeps the lines it started with.
-    DocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
+    RawDocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
+    DocumentLines = RawDocumentLines;
+    documentFromFile_ = false;
+    DocumentEncoding = "auto";
+    ShowEncodingName(DocumentEncoding);
 }
 
 void TfrmPreview::RequestLayout() {
@@ -282,6 +289,9 @@ bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
+        // A field the user types into keeps its characters ("iso-8859-2").
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && !edit->isReadOnly())
+            return false;
         if (widget != nullptr && widget->window() == this)
             return FormKeyPress(static_cast<QKeyEvent*>(event));
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -85,7 +86,16 @@ public:
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
     void LoadDocumentFile(const std::string& path);
+    // A new document, as read: shown in the automatic encoding.
     void ReplaceDocumentLines(cvp::document::DocumentLines lines);
+    // Shows the document read in another encoding ("auto", "utf-8", "cp437"...):
+    // from its file when it came from one, else from the lines as read.
+    // Raises EUnknownEncoding or the reading error.
+    void ShowDocumentInEncoding(const std::string& encoding);
+    // The document's lines as read (the history keeps these), and the
+    // encoding the shown lines were read in.
+    std::shared_ptr<const cvp::document::DocumentLines> RawDocumentLines;
+    std::string DocumentEncoding = "auto";
 
     void SavePDF();
     void OpenHistory();
@@ -126,6 +136,7 @@ public:
     // --- bar lists and status bar ------------------------------------------------
     TBarCombo* dxFont = nullptr;
     TBarCombo* dxFontSize = nullptr;
+    TBarCombo* dxEncoding = nullptr;
     TBarCombo* dxZoom = nullptr;
     TBarCombo* dxGoToPage = nullptr;
     TBarCombo* dxPrinter = nullptr;
@@ -170,6 +181,9 @@ private:
     // List handlers.
     void dxFontChange();
     void dxFontSizeChange();
+    void dxEncodingChange();
+    // Shows the name in the encoding list without reading anything again.
+    void ShowEncodingName(const std::string& name);
     void dxZoomChange();
     void dxGoToPageChange();
     void dxPrinterChange();
@@ -195,6 +209,11 @@ private:
     bool startupCompleted_ = false;
     bool formCreated_ = false;
     bool layoutReady_ = false;
+    // Whether the shown document can be read again from DocumentPath.
+    bool documentFromFile_ = false;
+    // The encoding chosen for each history entry in this run (the history
+    // file keeps the bytes only).
+    std::map<std::string, std::string> encodingByRecNo_;
     std::function<void(const std::string&)> previousSink_;
 };
 
