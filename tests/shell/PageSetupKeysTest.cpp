@@ -3,8 +3,10 @@
 // it without a change, Enter confirms what was typed.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,15 @@ TEST_F(PageSetupOnScreen, OpenedByCtrlAltSClosedByEscapeAndEnter) {
             ASSERT_TRUE(
                 WaitFor([&] { return QGuiApplication::focusWindow() == d->windowHandle(); }));
             ASSERT_EQ(QApplication::focusWidget(), d->edTop);
+            if (const char* out = std::getenv("CVP_PAGE_SETUP_SCREENSHOT_FILE");
+                out != nullptr && std::string(closingKey) == "Escape") {
+                // a picture for the manual; Escape discards these choices
+                d->btnTop->setChecked(true);
+                d->btnLeft->setChecked(true);
+                d->chkPageNumbers->setChecked(true);
+                QTest::qWait(100);
+                d->grab().save(out);
+            }
             PressKeys({"ctrl+a"});
             TypeText(margin);
             ASSERT_TRUE(WaitFor([&] { return d->edTop->value() == expected; }))
