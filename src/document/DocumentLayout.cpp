@@ -128,6 +128,9 @@ void RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
         FitFont(pp, widest, measure, settings);
     }
     try {
+        // Margins that meet or cross would put every line on a page of its own.
+        if (pp.TextAreaWidth() <= 0 || pp.TextAreaHeight() <= 0)
+            throw ELayoutError("the margins leave no room for text on the page");
         pp.BeginDoc();
         WriteLines(pp, lines, callbacks);
         pp.EndDoc();

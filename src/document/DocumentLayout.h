@@ -44,7 +44,8 @@ void RenderDocument(cvp::pageprinter::TPagePrinter& pagePrinter, cvp::printing::
                     const LayoutSettings& settings, const std::string& documentPath,
                     const LayoutCallbacks& callbacks = {});
 
-// Raised when the text output would overwrite the report itself.
+// Raised when the text output would overwrite the report itself, or when the
+// margins leave no room for text.
 class ELayoutError : public std::runtime_error {
 public:
     explicit ELayoutError(const std::string& message) : std::runtime_error(message) {}

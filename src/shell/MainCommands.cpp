@@ -53,6 +53,8 @@ void TfrmPreview::actExecute(QAction* sender) {
             // the action has flipped its check mark already
             if (actAskView->isChecked())
                 PDFViewAction = 0;
+        } else if (sender == actPageSetup) {
+            PageSetupCommand();
         } else if (sender == actSavePDF) {
             SavePDF();
         } else if (sender == actDelHist) {
@@ -62,9 +64,8 @@ void TfrmPreview::actExecute(QAction* sender) {
         } else if (sender == actExit) {
             close();
         }
-        // Print and Page Setup hand over to the print dialogs, which this
-        // window does not hold yet; the bar check commands only flip their
-        // own check marks.
+        // Print hands over to the print dialog, which this window does not
+        // hold yet; the bar check commands only flip their own check marks.
     } catch (const std::exception& e) {
         cvp::support::ShowMessageText(e.what());
     }

@@ -195,6 +195,7 @@ private:
     void AutoScaleCommand();
     void ZoomInCommand();
     void ZoomOutCommand();
+    void PageSetupCommand();
 
     void ShowZoomText(int percent);
     bool FormKeyPress(QKeyEvent* event);

@@ -1,0 +1,82 @@
+#pragma once
+// The Page Setup dialog: margins, border lines, orientation and page numbers,
+// with a drawing of the page that follows the choices. It only edits its
+// controls; the Page Setup command fills them and writes them back.
+
+#include <QDialog>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "pageprinter/PaperMetrics.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace cvp::shell {
+
+class TBorderPage;
+
+class TfrmPageSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPageSetup(QWidget* parent = nullptr);
+
+    QTabWidget* cxPageControl1 = nullptr;
+    QDoubleSpinBox* edTop = nullptr;
+    QDoubleSpinBox* edBottom = nullptr;
+    QDoubleSpinBox* edLeft = nullptr;
+    QDoubleSpinBox* edRight = nullptr;
+    QPushButton* btnTop = nullptr;
+    QPushButton* btnBottom = nullptr;
+    QPushButton* btnLeft = nullptr;
+    QPushButton* btnRight = nullptr;
+    QCheckBox* chkPageNumbers = nullptr;
+    QRadioButton* btnPortrait = nullptr;
+    QRadioButton* btnLandscape = nullptr;
+    TBorderPage* borderPage = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    // The paper the margins are measured on, lying as `landscape` says. The
+    // fields then reach no further than the paper, and OK refuses margins
+    // that leave no room for text on the paper as the chosen orientation
+    // lays it.
+    void SetPaper(const cvp::pageprinter::TPaperMetrics& paper, bool landscape);
+    // Fills a margin field. A field left as filled gives back this value
+    // exactly, not the value rounded to the field's decimals.
+    void FillMargin(QDoubleSpinBox* field, double value);
+    double MarginValue(const QDoubleSpinBox* field) const;
+    // Selects Portrait or Landscape and turns the drawing to match.
+    void FillOrientation(bool landscape);
+    // Why OK cannot take the margins as they are; nothing when it can.
+    std::optional<QString> MarginProblem() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void actExecute(QObject* sender);
+    void SyncBorderLines();
+    void edMarginChange(QDoubleSpinBox* sender);
+    void btnOKClick();
+    void LayOutPage();
+    // The message and the field to correct.
+    std::optional<std::pair<QString, QDoubleSpinBox*>> FindMarginProblem() const;
+
+    struct Filled {
+        double shown;
+        double exact;
+    };
+    std::map<const QDoubleSpinBox*, Filled> filled_;
+    // The paper lying portrait, once known.
+    std::optional<cvp::pageprinter::TPaperMetrics> portraitPaper_;
+};
+
+}  // namespace cvp::shell
