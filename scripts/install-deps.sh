@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   cups-daemon cups-client cups-filters
   qpdf poppler-utils opentype-sanitizer emf2svg printemf librsvg2-bin
-  sqlite3 openssl xvfb xauth xdotool xdg-utils desktop-file-utils
+  sqlite3 openssl xvfb xauth xdotool xdg-utils desktop-file-utils strace
 )
 
 missing=()

@@ -36,8 +36,9 @@ int Dpi(int dpi) {
 }
 
 bool SameFont(const EmfFont& a, const EmfFont& b) {
-    return a.faceName == b.faceName && a.emHeightPx == b.emHeightPx && a.weight == b.weight &&
-           a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut &&
+    return a.faceName == b.faceName && a.emHeightPx == b.emHeightPx &&
+           a.averageWidthPx == b.averageWidthPx && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut &&
            a.pitchAndFamily == b.pitchAndFamily;
 }
 
@@ -169,10 +170,10 @@ void EmfRecorder::SelectFont(const EmfFont& font) {
     BeginRecord(EMR_EXTCREATEFONTINDIRECTW, 12 + LOGFONTPANOSE_SIZE);
     PutU32(bytes_, handle);
     // LogFont (MS-EMF 2.2.13).
-    PutI32(bytes_, -std::abs(font.emHeightPx));  // lfHeight: the em height
-    PutI32(bytes_, 0);                           // lfWidth
-    PutI32(bytes_, 0);                           // lfEscapement
-    PutI32(bytes_, 0);                           // lfOrientation
+    PutI32(bytes_, -std::abs(font.emHeightPx));     // lfHeight: the em height
+    PutI32(bytes_, std::abs(font.averageWidthPx));  // lfWidth
+    PutI32(bytes_, 0);                              // lfEscapement
+    PutI32(bytes_, 0);                              // lfOrientation
     PutI32(bytes_, font.weight);
     PutU8(bytes_, font.italic ? 1 : 0);
     PutU8(bytes_, font.underline ? 1 : 0);

@@ -20,6 +20,9 @@ struct EmfReferenceDevice {
 struct EmfFont {
     std::u16string faceName;  // at most 31 UTF-16 units are stored
     int emHeightPx = 0;       // stored as a negative lfHeight
+    // lfWidth: the average character width in horizontal pixels; 0 leaves
+    // the face its own proportions at that height.
+    int averageWidthPx = 0;
     int weight = 400;
     bool italic = false;
     bool underline = false;

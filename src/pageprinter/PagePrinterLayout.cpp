@@ -327,8 +327,7 @@ std::shared_ptr<const TPageRecording> TPagePrinter::PageGraphic(int pageNumber) 
 }
 
 void TPagePrinter::SelectRecorderFont() {
-    const int emPx = measurer_->EmPx();
-    if (recorderFont_ && recorderFont_->first == font_ && recorderFont_->second == emPx) {
+    if (recorderFont_ && recorderFont_->first == font_ && recorderFont_->second == measurer_) {
         return;
     }
     cvp::emf::EmfFont font;
@@ -336,7 +335,12 @@ void TPagePrinter::SelectRecorderFont() {
     std::vector<int32_t> none;
     std::vector<int32_t> ignored;
     U32ToUtf16(name, none, font.faceName, ignored);
-    font.emHeightPx = emPx;
+    font.emHeightPx = measurer_->EmPx();
+    // Where the printer's pixels are not square the recording says how wide
+    // the face is, for readers that do not know the device's aspect.
+    if (measurer_->AdvanceEmPx() != measurer_->EmPx()) {
+        font.averageWidthPx = measurer_->AverageWidth();
+    }
     font.weight = font_.bold ? 700 : 400;
     font.italic = font_.italic;
     font.underline = font_.underline;
@@ -345,7 +349,7 @@ void TPagePrinter::SelectRecorderFont() {
     if (!recorderFont_ || recorderFont_->first.color != font_.color) {
         recorder_->SetTextColor(font_.color);
     }
-    recorderFont_ = std::make_pair(font_, emPx);
+    recorderFont_ = std::make_pair(font_, measurer_);
 }
 
 void TPagePrinter::DrawText(int x, int y, std::u32string_view text) {

@@ -24,7 +24,7 @@ TPagePrinter::~TPagePrinter() = default;
 
 void TPagePrinter::Construct() {
     creating_ = true;
-    measurer_ = fontCache_.Get(font_, EmHeightPx(font_.size, DpiY()));
+    RefreshFontResolution();
     ClearPages(false);
     SetFont(TFont{});
     headerFont_ = footerFont_ = font_;
@@ -112,7 +112,11 @@ void TPagePrinter::RefreshMetrics() {
 }
 
 void TPagePrinter::RefreshFontResolution() {
-    measurer_ = fontCache_.Get(font_, EmHeightPx(font_.size, DpiY()));
+    // The font's size is its height at the vertical resolution; its advances
+    // are horizontal pixels, so they are measured at the horizontal one.
+    const TPaperMetrics m = Metrics();
+    measurer_ =
+        fontCache_.Get(font_, EmHeightPx(font_.size, m.dpiY), EmHeightPx(font_.size, m.dpiX));
     externalLeading_ = measurer_->ExternalLeading();
 }
 
@@ -267,6 +271,10 @@ void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
         } catch (const ESMPrinter&) {
         }
     }
+    // Turning the page swaps the printer's resolutions, which differ on
+    // some printers: the font is measured anew.
+    RefreshFontResolution();
+    RecomputeLineHeight();
     UpdateScrollRanges();
     Invalidate();
 }

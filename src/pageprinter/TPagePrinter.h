@@ -318,7 +318,7 @@ private:
     std::optional<cvp::emf::EmfRecorder> recorder_;
     bool ownsRecording_ = true;
     int recordingPage_ = 0;  // the page list entry being recorded, 0 for scratch
-    std::optional<std::pair<TFont, int>> recorderFont_;
+    std::optional<std::pair<TFont, std::shared_ptr<const TTextMeasurer>>> recorderFont_;
     int recorderPen_ = -1;
     TTextFileChannel textFile_;
     std::vector<uint8_t> retiredPage_;

@@ -5,21 +5,28 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fonts/AverageWidth.h"
+
 namespace cvp::pageprinter {
 
 namespace {
 constexpr uint32_t kLastCodePoint = 0x10FFFF;
-}
+constexpr double kFallbackAdvanceEm = 0.6;
+}  // namespace
 
-TTextMeasurer::TTextMeasurer(std::shared_ptr<const cvp::fonts::FontFace> face, int emPx)
-    : face_(std::move(face)), emPx_(emPx) {
+TTextMeasurer::TTextMeasurer(std::shared_ptr<const cvp::fonts::FontFace> face, int emPx,
+                             int advanceEmPx)
+    : face_(std::move(face)), emPx_(emPx), advanceEmPx_(advanceEmPx) {
+    double averageEm = kFallbackAdvanceEm;
     if (face_) {
         auto metrics = face_->Metrics(emPx_);
         externalLeading_ = metrics.externalLeading;
         cellHeight_ = metrics.height;
+        averageEm = cvp::fonts::AverageCharWidthEm(*face_);
     } else {
         cellHeight_ = emPx_;
     }
+    averageWidth_ = static_cast<int>(std::lround(averageEm * std::abs(advanceEmPx_)));
     blocks_.resize((kLastCodePoint >> 8) + 1);
 }
 
@@ -32,9 +39,9 @@ int TTextMeasurer::SlowAdvance(uint32_t c) const {
     for (uint32_t i = 0; i < 256; ++i) {
         int advance;
         if (face_) {
-            advance = face_->Advance(static_cast<char32_t>(base + i), emPx_);
+            advance = face_->Advance(static_cast<char32_t>(base + i), advanceEmPx_);
         } else {
-            advance = static_cast<int>((static_cast<int64_t>(emPx_) * 600 + 500) / 1000);
+            advance = static_cast<int>(std::lround(advanceEmPx_ * kFallbackAdvanceEm));
         }
         (*block)[i] = std::max(advance, 0);
     }
@@ -63,8 +70,8 @@ size_t TTextMeasurer::FitCount(std::u32string_view text, int width) const {
     return text.empty() ? 0 : std::max<size_t>(n, 1);
 }
 
-std::shared_ptr<const TTextMeasurer> TFontCache::Get(const TFont& font, int emPx) {
-    Key key{font.name, font.bold, font.italic, emPx};
+std::shared_ptr<const TTextMeasurer> TFontCache::Get(const TFont& font, int emPx, int advanceEmPx) {
+    Key key{font.name, font.bold, font.italic, emPx, advanceEmPx};
     auto it = measurers_.find(key);
     if (it != measurers_.end()) {
         return it->second;
@@ -75,7 +82,7 @@ std::shared_ptr<const TTextMeasurer> TFontCache::Get(const TFont& font, int emPx
     } catch (const std::exception&) {
         face = nullptr;
     }
-    auto measurer = std::make_shared<const TTextMeasurer>(face, emPx);
+    auto measurer = std::make_shared<const TTextMeasurer>(face, emPx, advanceEmPx);
     measurers_.emplace(key, measurer);
     return measurer;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Text widths in printer pixels: the sum of whole-pixel advances of one face at
-// one em height. Advances are looked up once and kept in per-block tables, so
+// one size. Advances are looked up once and kept in per-block tables, so
 // measuring a line is a plain loop.
+//
+// A printer's two resolutions may differ: the em is then emPx pixels high
+// but advanceEmPx pixels wide, and every width is in horizontal pixels.
 
 #include <array>
 #include <cstddef>
@@ -21,9 +24,13 @@ class TTextMeasurer {
 public:
     // Without a face every character is 0.6 em wide, so layout still works
     // where no font can be found.
-    TTextMeasurer(std::shared_ptr<const cvp::fonts::FontFace> face, int emPx);
+    TTextMeasurer(std::shared_ptr<const cvp::fonts::FontFace> face, int emPx, int advanceEmPx);
 
     int EmPx() const { return emPx_; }
+    int AdvanceEmPx() const { return advanceEmPx_; }
+    // The average character width in horizontal pixels, as a font mapper
+    // would stretch the face to.
+    int AverageWidth() const { return averageWidth_; }
     int ExternalLeading() const { return externalLeading_; }
     // Height of the character cell (ascent plus descent).
     int CellHeight() const { return cellHeight_; }
@@ -48,18 +55,20 @@ private:
 
     std::shared_ptr<const cvp::fonts::FontFace> face_;
     int emPx_;
+    int advanceEmPx_;
+    int averageWidth_ = 0;
     int externalLeading_ = 0;
     int cellHeight_ = 0;
     mutable std::vector<std::unique_ptr<Block>> blocks_;
 };
 
-// Measurers per font and em height, kept for the life of the page printer.
+// Measurers per font and size in pixels, kept for the life of the page printer.
 class TFontCache {
 public:
-    std::shared_ptr<const TTextMeasurer> Get(const TFont& font, int emPx);
+    std::shared_ptr<const TTextMeasurer> Get(const TFont& font, int emPx, int advanceEmPx);
 
 private:
-    using Key = std::tuple<std::string, bool, bool, int>;
+    using Key = std::tuple<std::string, bool, bool, int, int>;
     std::map<Key, std::shared_ptr<const TTextMeasurer>> measurers_;
 };
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 
+#include "fonts/AverageWidth.h"
 #include "fonts/FontService.h"
 #include "pdf/TEMWCharsets.h"
 #include "pdf/TEMWFontChoice.h"
@@ -93,20 +94,7 @@ private:
 
     double ComputeAverageWidth(const std::string& face, int style) {
         auto f = OpenFace(face, style);
-        if (!f || f->UnitsPerEm() <= 0)
-            return 0.5;
-        // The average a font mapper stretches a font's width to: lower-case
-        // letters and the space weighted by their frequency in text. (A
-        // substitute face's stored average may be taken over all its glyphs,
-        // which would not match the face it stands in for.)
-        static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
-                                             56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
-        double sum = 0;
-        for (int i = 0; i < 27; ++i) {
-            char32_t ch = i < 26 ? char32_t(U'a' + i) : U' ';
-            sum += double(kWeights[i]) * f->AdvanceUnits(ch);
-        }
-        return sum / 1000.0 / f->UnitsPerEm();
+        return f ? fonts::AverageCharWidthEm(*f) : 0.5;
     }
 
     std::mutex mutex_;

@@ -218,8 +218,11 @@ std::optional<TPrinterDefaults> CupsPrinterBackend::LoadDefaults(const std::stri
     defaults.copies = copies && *copies > 0 ? *copies : 1;
     std::optional<int> orientation =
         IntegerSetting(http.get(), named.dest, info.get(), "orientation-requested");
-    defaults.orientation =
-        orientation == 4 ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
+    // Only portrait itself (or no value) is portrait; reverse landscape and
+    // every other value the queue may hold are landscape.
+    defaults.orientation = !orientation || *orientation == IPP_ORIENT_PORTRAIT
+                               ? TPrinterOrientation::poPortrait
+                               : TPrinterOrientation::poLandscape;
     return defaults;
 }
 

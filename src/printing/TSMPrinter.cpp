@@ -43,6 +43,11 @@ struct TSMPrinter::Impl {
     // selected with, then changed by SetCopies and SetOrientation.
     std::optional<TPrinterDefaults> settings;
     std::string settingsDevice;  // the printer the settings were loaded for
+    // Every question goes to the print server, which may be slow or absent:
+    // a default lookup that chose nothing and a handle that could not be
+    // made are remembered until the next selection or reload.
+    bool defaultLookedUp = false;
+    std::optional<std::string> handleError;
 };
 
 TSMPrinter::TSMPrinter(std::unique_ptr<PrinterBackend> backend)
@@ -63,6 +68,8 @@ const TPrinterList& TSMPrinter::PrinterList() {
 
 void TSMPrinter::ReloadPrinterList() {
     impl_->list.reset();
+    impl_->defaultLookedUp = false;
+    impl_->handleError.reset();
 }
 
 void TSMPrinter::RequireIdle() const {
@@ -73,12 +80,18 @@ void TSMPrinter::RequireIdle() const {
 
 void TSMPrinter::DropHandle() {
     RequireIdle();
+    ForgetHandle();
+}
+
+void TSMPrinter::ForgetHandle() {
     impl_->handleState = THandleState::None;
     impl_->handle = TDeviceCaps{};
+    impl_->handleError.reset();
 }
 
 int TSMPrinter::SelectedIndex() {
-    if (impl_->index == -1) {
+    if (impl_->index == -1 && !impl_->defaultLookedUp) {
+        impl_->defaultLookedUp = true;
         try {
             SelectDefault();
         } catch (...) {
@@ -107,6 +120,7 @@ void TSMPrinter::SetSelectedIndex(int index) {
         throw;
     }
     impl_->index = index;
+    impl_->defaultLookedUp = false;
     DropHandle();
 }
 
@@ -189,7 +203,7 @@ void TSMPrinter::SwitchPrinter(int index) {
         // The old index was valid (or -1) a moment ago; store it directly so
         // that a failing default lookup cannot escape from here.
         impl_->index = old;
-        impl_->handleState = THandleState::None;
+        ForgetHandle();
     }
     if (impl_->index == -1 && PrinterList().empty()) {
         return;
@@ -207,6 +221,20 @@ const TDeviceCaps& TSMPrinter::InfoHandle() {
     if (impl_->handleState != THandleState::None) {
         return impl_->handle;
     }
+    if (impl_->handleError) {
+        throw ESMPrinter(*impl_->handleError);
+    }
+    try {
+        impl_->handle = CreateHandle();
+    } catch (const ESMPrinter& e) {
+        impl_->handleError = e.what();
+        throw;
+    }
+    impl_->handleState = THandleState::Information;
+    return impl_->handle;
+}
+
+TDeviceCaps TSMPrinter::CreateHandle() {
     const TPrinterDevice& entry = CurrentEntry();
     TDeviceCaps caps;
     if (impl_->settings && impl_->settingsDevice == entry.Device) {
@@ -226,9 +254,7 @@ const TDeviceCaps& TSMPrinter::InfoHandle() {
         caps.physicalHeight <= 0) {
         throw ESMPrinter(kNotValid);
     }
-    impl_->handle = caps;
-    impl_->handleState = THandleState::Information;
-    return impl_->handle;
+    return caps;
 }
 
 TPrinterDefaults& TSMPrinter::Settings() {

@@ -62,6 +62,10 @@ private:
     void RequireIdle() const;
     // Handle state to none.
     void DropHandle();
+    // The same without the idle check, for a selection that failed.
+    void ForgetHandle();
+    // The current printer's capabilities; raises when there is none.
+    TDeviceCaps CreateHandle();
     // The current list entry (the default resolved); raises without one.
     const TPrinterDevice& CurrentEntry();
     // The current device settings; raises when the printer has none.

@@ -59,3 +59,31 @@ TEST(ListPrintersCommand, ListsEachQueueWithItsPageAndMarksTheDefault) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output, "no printers\n");
 }
+
+TEST(ListPrintersCommand, EveryQueueOrientationButPortraitIsLandscape) {
+    if (std::string why = CupsTestServer::UnavailableReason(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    CupsTestServer server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const std::string portrait =
+        "  Home_Letter: 612.0 x 792.0 pt, 600 x 600 dpi, offsets 150, 300 px";
+    const std::string landscape =
+        "  Home_Letter: 792.0 x 612.0 pt, 600 x 600 dpi, offsets 300, 150 px, landscape";
+    // orientation-requested: 3 portrait, 4 landscape, 5 reverse landscape,
+    // 6 reverse portrait.
+    const std::pair<int, std::string> cases[] = {
+        {3, portrait}, {4, landscape}, {5, landscape}, {6, landscape}};
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        std::string output;
+        ASSERT_EQ(server.Run({"lpadmin", "-p", "Home_Letter", "-o",
+                              "orientation-requested-default=" + std::to_string(value)},
+                             &output),
+                  0)
+            << output;
+        auto [listing, status] = ListPrinters(server.SocketPath());
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(listing.substr(0, listing.find('\n')), expected);
+    }
+}

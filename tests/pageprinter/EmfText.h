@@ -31,6 +31,7 @@ struct PageContent {
     std::vector<TextRecord> texts;
     std::vector<LineRecord> lines;
     std::vector<int> fontHeights;  // lfHeight of every created font
+    std::vector<int> fontWidths;   // and its lfWidth
     std::vector<std::u16string> fontFaces;
     int boundsRight = 0, boundsBottom = 0;
     bool sawEof = false;
@@ -106,6 +107,7 @@ inline PageContent DecodePage(const std::vector<uint8_t>& emf) {
             }
             case 82: {  // EMR_EXTCREATEFONTINDIRECTW
                 page.fontHeights.push_back(I32At(emf, at + 12));
+                page.fontWidths.push_back(I32At(emf, at + 16));
                 std::u16string face;
                 for (size_t i = 0; i < 32; ++i) {
                     uint16_t unit = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "EmfText.h"
 #include "TestPrinters.h"
 #include "pageprinter/TPagePrinter.h"
 
@@ -169,6 +170,63 @@ TEST(PageModel, LineHeightFollowsSpacingAtPrinterResolution) {
     EXPECT_EQ(pp.FooterFont().size, 12);
     pp.SetAutoFooterFont(true);
     EXPECT_EQ(pp.FooterFont().size, 8);
+}
+
+// The font's size is its height at the vertical resolution; widths are
+// horizontal pixels. Ten-point Courier characters are a twelfth of an inch
+// wide whichever way the pixels are stretched, so a line that fits the
+// 7.5 inches between half-inch margins on a square-pixel printer (90
+// characters; 120 across a landscape page) fits on the others too.
+TEST(PageModel, WidthsAreMeasuredAtTheHorizontalResolution) {
+    const struct {
+        int dpiX, dpiY;
+        TPrinterOrientation orientation;
+        size_t fit;
+    } cases[] = {
+        {600, 600, TPrinterOrientation::poPortrait, 90},
+        {600, 300, TPrinterOrientation::poPortrait, 90},
+        {300, 600, TPrinterOrientation::poPortrait, 90},
+        {600, 300, TPrinterOrientation::poLandscape, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpiX) + " x " + std::to_string(c.dpiY) +
+                     (c.orientation == TPrinterOrientation::poLandscape ? " landscape" : ""));
+        auto printer = MakePrinter(
+            cvp::test::FakePrinterBackend::Page(612, 792, 18, 18, c.dpiX, c.dpiY, "letter").caps);
+        TPagePrinter pp(printer.get());
+        pp.SetOrientation(c.orientation);
+        pp.SetMarginTop(0.5);
+        pp.SetMarginBottom(0.5);
+        pp.SetMarginLeft(0.5);
+        pp.SetMarginRight(0.5);
+        const int dpiX = pp.DpiX(), dpiY = pp.DpiY();
+        EXPECT_NEAR(pp.TextWidth(U"ABCDEFGHIJ") / double(dpiX), 10.0 / 12, 1.0 / dpiX);
+        EXPECT_EQ(pp.LineHeight(), EmHeightPx(10, dpiY));
+
+        pp.SetWordWrap(false);
+        const std::u32string fits(c.fit, U'M');
+        pp.BeginDoc();
+        pp.WriteLine(fits);
+        pp.WriteLine(fits + U"M");
+        pp.EndDoc();
+        testing::PageContent page = testing::DecodePage(pp.PageGraphic(1)->bytes);
+        ASSERT_EQ(page.texts.size(), 2u);
+        EXPECT_EQ(page.texts[0].text.size(), c.fit);
+        EXPECT_EQ(page.texts[1].text.size(), c.fit) << "one more is cut";
+        int recorded = 0;
+        for (int32_t dx : page.texts[0].dx) {
+            recorded += dx;
+        }
+        EXPECT_EQ(recorded, pp.TextWidth(fits));
+        // Readers that do not know the printer's aspect learn the font's
+        // width from the recording.
+        ASSERT_EQ(page.fontWidths.size(), 1u);
+        if (dpiX == dpiY) {
+            EXPECT_EQ(page.fontWidths[0], 0);
+        } else {
+            EXPECT_NEAR(page.fontWidths[0], 0.6 * EmHeightPx(10, dpiX), 1);
+        }
+    }
 }
 
 TEST(PageModel, DefaultsOfTheComponent) {

@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include "helpers/FakePrinterBackend.h"
 #include "pageprinter/TPagePrinter.h"
+#include "printing/TSMPrinter.h"
 #include "shell/TPreviewPanel.h"
 
 namespace cvp::shell {
@@ -175,6 +177,63 @@ TEST_F(PreviewPanelTest, GradientRunsFromBlackToTheColour) {
     const QColor middle(image.pixel(2, 400));
     EXPECT_EQ(middle.red(), 400 * 100 / 799);
     EXPECT_EQ(middle.blue(), 400 * 140 / 799);
+}
+
+// On a printer whose two resolutions differ the columns keep their true
+// spacing on screen: 40 columns of 10-point Courier are 320 pixels at 96 dpi.
+TEST(PreviewPanelOnUnequalResolutions, ColumnsKeepTheirTrueSpacing) {
+    for (auto [dpiX, dpiY] : {std::pair{600, 300}, std::pair{300, 600}}) {
+        SCOPED_TRACE(std::to_string(dpiX) + " x " + std::to_string(dpiY));
+        auto fake = std::make_unique<cvp::test::FakePrinterBackend>();
+        fake->AddPrinter(
+            "Dots", cvp::test::FakePrinterBackend::Page(612, 792, 18, 18, dpiX, dpiY, "letter"));
+        fake->defaultPrinter = "Dots";
+        cvp::printing::TSMPrinter printer(std::move(fake));
+        TPagePrinter pp(&printer);
+        pp.SetMarginLeft(0.5);
+        pp.SetMarginTop(0.5);
+        pp.SetGradientBackground(false);
+        pp.SetShowMargins(false);
+        pp.BeginDoc();
+        pp.WriteLine(U"X                                       X");
+        pp.EndDoc();
+        TPreviewPanel panel(pp);
+        panel.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        panel.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        panel.resize(1000, 800);
+        panel.show();
+        QApplication::processEvents();
+        panel.SetZoomPercent(100);
+        QImage image(panel.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        panel.PaintPage(painter);
+        painter.end();
+
+        // The sheet's black outline, then the dark columns of the text row
+        // half an inch below its top.
+        const int middle = image.height() / 2;
+        int left = 0;
+        while (left < image.width() && QColor(image.pixel(left, middle)) != QColor(Qt::black))
+            ++left;
+        int top = 0;
+        while (top < image.height() && QColor(image.pixel(left + 10, top)) != QColor(Qt::black))
+            ++top;
+        std::vector<int> starts;
+        bool inGlyph = false;
+        for (int x = left + 2; x < image.width(); ++x) {
+            bool dark = false;
+            for (int y = top + 48; y < top + 62; ++y)
+                dark = dark || qGray(image.pixel(x, y)) < 128;
+            if (dark && !inGlyph)
+                starts.push_back(x);
+            inGlyph = dark;
+            if (QColor(image.pixel(x, top + 2)) == QColor(Qt::black))
+                break;  // the sheet's right edge
+        }
+        ASSERT_EQ(starts.size(), 3u) << "two glyphs and the sheet's edge";
+        EXPECT_NEAR(starts[0] - left, 48, 2);
+        EXPECT_NEAR(starts[1] - starts[0], 320, 2);
+    }
 }
 
 }  // namespace
