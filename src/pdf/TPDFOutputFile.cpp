@@ -24,13 +24,14 @@ TPDFOutputFile::TPDFOutputFile(const std::string& target) : target_(target) {
     if (target.empty() || !path.has_filename())
         throw EPDFError(CreateMessage(target, target.empty() ? ENOENT : EISDIR));
     std::filesystem::path folder = path.parent_path();
-    std::string stem = "." + path.filename().string() + ".";
     std::random_device seed;
     std::mt19937 rng(seed());
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = stem;
-        for (int i = 0; i < 8; ++i)
+        // Short and not derived from the target, so that any name the folder
+        // accepts for the target can be written through it.
+        std::string name = ".cvp-";
+        for (int i = 0; i < 10; ++i)
             name += letters[rng() % (sizeof letters - 1)];
         name += ".tmp";
         temp_ = (folder / name).string();

@@ -1,7 +1,8 @@
 #pragma once
-// The file a PDF is written to. The bytes go to a temporary file beside the
-// target; only Commit puts the finished file in place, so a failed or
-// abandoned document never leaves a partial PDF at the target.
+// The file a PDF is written to. The bytes go to a temporary file with a short
+// unique name in the target's folder; only Commit puts the finished file in
+// place, so a failed or abandoned document never leaves a partial PDF at the
+// target, nor the temporary file.
 
 #include <cstdint>
 #include <string>

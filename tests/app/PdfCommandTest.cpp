@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <regex>
 
 #include "helpers/RunProgram.h"
+#include "helpers/ScratchMount.h"
 
 using cvp::test::HaveTool;
 using cvp::test::ReadFile;
 using cvp::test::RunProgram;
+using cvp::test::ScratchMount;
 using cvp::test::TempFolder;
 
 namespace {
@@ -122,6 +128,67 @@ TEST(PdfCommand, ErrorsNameTheFileAndLeaveNothingBehind) {
     // Nothing half-written is left in the folder either.
     for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".pdf"), std::string::npos) << entry.path();
+}
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The PDF is written through a temporary file in its folder: a name as long
+// as the folder allows still works, and a failure leaves the folder as it was.
+TEST(PdfCommand, AnyNameTheFolderTakesIsWrittenAndFailuresLeaveNothing) {
+    if (!HaveTool("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    TempFolder reports;
+    std::string input = reports.Write("in.txt", "first line\nsecond line\n");
+    const long nameMax = ::pathconf(reports.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GE(nameMax, 250);
+
+    TempFolder out;
+    std::string longest = std::string(246, 'n') + ".pdf";
+    auto run = RunProgram({CVP_EXE_PATH, "--pdf", out.File(longest), "--no-printer", input});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FolderEntries(out.Path()), std::vector<std::string>{longest});
+    ExpectQpdfClean(out.File(longest));
+
+    // One byte more than the folder takes: the whole file is written and then
+    // cannot be put in place; its temporary file goes too.
+    TempFolder tooLong;
+    std::string path = tooLong.File(std::string(size_t(nameMax) - 3, 'x') + ".pdf");
+    run = RunProgram({CVP_EXE_PATH, "--pdf", path, "--no-printer", input});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "cvpreview: " + path + ": Cannot create file \"" + path + "\". File name too long\n");
+    EXPECT_TRUE(FolderEntries(tooLong.Path()).empty());
+
+    // A folder that cannot be written to (for root only a read-only file
+    // system stops the write).
+    TempFolder locked;
+    std::unique_ptr<ScratchMount> readOnly;
+    if (::geteuid() == 0) {
+        readOnly = std::make_unique<ScratchMount>(locked.Path(), "size=64k", MS_RDONLY);
+        if (!readOnly->Mounted())
+            GTEST_SKIP() << "running as root without the right to mount a read-only tmpfs";
+    } else {
+        ASSERT_EQ(::chmod(locked.Path().c_str(), 0555), 0);
+    }
+    path = locked.File("out.pdf");
+    run = RunProgram({CVP_EXE_PATH, "--pdf", path, "--no-printer", input});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("cvpreview: " + path + ": Cannot create file \"" + path + "\". ", 0),
+              0u)
+        << run.err;
+    EXPECT_TRUE(FolderEntries(locked.Path()).empty());
+    ::chmod(locked.Path().c_str(), 0755);
 }
 
 TEST(PdfCommand, AwkwardInputStillGivesAValidFile) {
