@@ -245,32 +245,44 @@ void TPDFCanvas::SetTextMatrix(double angle, double size, double x, double y) {
     textOriginY_ = y;
 }
 
+bool TPDFCanvas::Change(TTextStateNumber& state, double value, int decimals) {
+    std::string written;
+    if (decimals == 5)
+        AppendNumber5(written, value);
+    else
+        AppendNumber(written, value);
+    if (written == state.Written)
+        return false;
+    state.Value = value;
+    state.Written = std::move(written);
+    return true;
+}
+
 void TPDFCanvas::SetCharacterSpacing(double spacing) {
-    if (spacing == charSpacing_)
+    if (!Change(charSpacing_, spacing, 5))
         return;
     BeginText();
     std::string& b = Buf();
-    AppendNumber5(b, spacing);
+    b += charSpacing_.Written;
     b += " Tc\r\n";
-    charSpacing_ = spacing;
 }
 
 void TPDFCanvas::SetWordSpacing(double spacing) {
-    if (spacing == wordSpacing_)
+    if (!Change(wordSpacing_, spacing, 2))
         return;
     BeginText();
-    Num(spacing);
-    Op("Tw");
-    wordSpacing_ = spacing;
+    std::string& b = Buf();
+    b += wordSpacing_.Written;
+    b += " Tw\r\n";
 }
 
 void TPDFCanvas::SetHorizontalScaling(double scaling) {
-    if (scaling == hScaling_)
+    if (!Change(hScaling_, scaling, 2))
         return;
     BeginText();
-    Num(scaling);
-    Op("Tz");
-    hScaling_ = scaling;
+    std::string& b = Buf();
+    b += hScaling_.Written;
+    b += " Tz\r\n";
 }
 
 void TPDFCanvas::ShowText(std::string_view bytes) {

@@ -109,9 +109,9 @@ public:
     void SetCharacterSpacing(double spacing);   // only when changed
     void SetWordSpacing(double spacing);        // only when changed
     void SetHorizontalScaling(double scaling);  // only when changed
-    double CharacterSpacing() const { return charSpacing_; }
-    double WordSpacing() const { return wordSpacing_; }
-    double HorizontalScaling() const { return hScaling_; }
+    double CharacterSpacing() const { return charSpacing_.Value; }
+    double WordSpacing() const { return wordSpacing_.Value; }
+    double HorizontalScaling() const { return hScaling_.Value; }
     // "(...) Tj" with the string escapes.
     void ShowText(std::string_view bytes);
     // "(...) Tj dx 0 Td": one string followed by a move of dx text-space units.
@@ -194,18 +194,26 @@ private:
     std::string parkedData_;
 
     int saveLevel_ = 0;
+    // A text-state number as last written. Values are compared by their
+    // written form: two values that print alike change nothing.
+    struct TTextStateNumber {
+        double Value;
+        std::string Written;
+    };
+    // Takes the value when its written form differs from the state's.
+    static bool Change(TTextStateNumber& state, double value, int decimals);
     // What a "Q" brings back: the state parts tracked here as they were at
     // each "q".
     struct TSavedState {
         std::string Dash;
-        double CharSpacing, WordSpacing, HScaling;
+        TTextStateNumber CharSpacing, WordSpacing, HScaling;
     };
     std::vector<TSavedState> savedStates_;
     bool inText_ = false;
     bool pathHasContent_ = false;
     bool textOriginValid_ = false;
     double textOriginX_ = 0, textOriginY_ = 0;
-    double charSpacing_ = 0, wordSpacing_ = 0, hScaling_ = 100;
+    TTextStateNumber charSpacing_{0, "0"}, wordSpacing_{0, "0"}, hScaling_{100, "100"};
     std::string dash_ = "[] 0";
     TPDFFont* font_ = nullptr;
     bool fontTwoByte_ = false;
