@@ -177,7 +177,7 @@ void TEMWParser::DrawText(const TEMWTextItem& t) {
     const bool glyphIndexes = t.Wide && (t.Options & ETO_GLYPH_INDEX);
     const bool ansi = !t.Wide && CharsetIsAnsi(dc_.Font.charSet);
     const bool spaced = !t.Dx.empty();
-    TEMWTextPainter painter(c, fontGetter_, spaced && ansi ? 100.0 : textHScale_);
+    TEMWTextPainter painter(c, fontGetter_, spaced && ansi ? 100.0 : textHScale_, glyphIndexes);
 
     // The characters and their recorded advances in text space.
     auto toTextSpace = [&](double dx) { return dx * horizontal / d2p / size; };
@@ -216,7 +216,7 @@ void TEMWParser::DrawText(const TEMWTextItem& t) {
             for (size_t i = 0; i < text.size(); ++i) {
                 TTextChar ch;
                 ch.TwoByte = true;
-                ch.Code = GlyphCodePoint(req.FaceName, style, text[i]);
+                ch.Code = text[i];
                 ch.Advance = i < unitAdvances.size() ? unitAdvances[i] : 0;
                 chars.push_back(ch);
             }

@@ -1,11 +1,5 @@
 #include "pdf/TEMWTextDraw.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
-
-#include "fonts/FontService.h"
 #include "pdf/TPDFFont.h"
 #include "support/Windows1252.h"
 
@@ -54,8 +48,9 @@ std::vector<TTextChar> ClassifyText(std::u16string_view text, std::span<const do
     return chars;
 }
 
-TEMWTextPainter::TEMWTextPainter(TPDFCanvas& canvas, const TEMWFontGetter& fonts, double hScaling)
-    : canvas_(canvas), fonts_(fonts), hScaling_(hScaling) {}
+TEMWTextPainter::TEMWTextPainter(TPDFCanvas& canvas, const TEMWFontGetter& fonts, double hScaling,
+                                 bool glyphIndexes)
+    : canvas_(canvas), fonts_(fonts), hScaling_(hScaling), glyphIndexes_(glyphIndexes) {}
 
 TPDFFont& TEMWTextPainter::Font(bool twoByte) {
     TPDFFont*& cached = fontCache_[twoByte ? 1 : 0];
@@ -74,7 +69,10 @@ void TEMWTextPainter::SelectFont(bool twoByte) {
 }
 
 double TEMWTextPainter::FontAdvance(bool twoByte, uint32_t code) {
-    return Font(twoByte).CharWidth(code) / 1000.0 * hScaling_ / 100.0;
+    TPDFFont& font = Font(twoByte);
+    const int width =
+        twoByte && glyphIndexes_ ? font.GlyphWidth(uint16_t(code)) : font.CharWidth(code);
+    return width / 1000.0 * hScaling_ / 100.0;
 }
 
 void TEMWTextPainter::ShowRun(bool twoByte, std::span<const uint32_t> codes) {
@@ -82,8 +80,9 @@ void TEMWTextPainter::ShowRun(bool twoByte, std::span<const uint32_t> codes) {
     if (twoByte) {
         std::vector<uint16_t> glyphs;
         glyphs.reserve(codes.size());
-        for (uint32_t cp : codes)
-            glyphs.push_back(font.SelectGlyph(cp));
+        for (uint32_t code : codes)
+            glyphs.push_back(glyphIndexes_ ? font.SelectGlyphIndex(uint16_t(code))
+                                           : font.SelectGlyph(code));
         canvas_.ShowGlyphs(glyphs.data(), glyphs.size());
     } else {
         std::string bytes;
@@ -180,34 +179,6 @@ double TEMWTextPainter::MeasureAnsi(std::string_view bytes) {
         width += FontAdvance(false, code < 32 || code == 160 ? 32 : code);
     }
     return width;
-}
-
-uint32_t GlyphCodePoint(const std::string& face, int style, uint32_t glyph) {
-    using TMap = std::unordered_map<uint32_t, uint32_t>;
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, int>, std::shared_ptr<TMap>> maps;
-    std::shared_ptr<TMap> map;
-    {
-        std::lock_guard lock(mutex);
-        auto& slot = maps[{face, style & 3}];
-        if (!slot) {
-            slot = std::make_shared<TMap>();
-            try {
-                auto f = fonts::FontFace::Open({face, (style & 1) != 0, (style & 2) != 0});
-                for (char32_t cp = 0xFFFD; cp >= 0x20; --cp) {
-                    if (cp >= 0xD800 && cp <= 0xDFFF)
-                        continue;
-                    // Walking down leaves the lowest code point of a shared glyph.
-                    if (uint32_t g = f->GlyphIndex(cp))
-                        (*slot)[g] = cp;
-                }
-            } catch (const std::exception&) {
-            }
-        }
-        map = slot;
-    }
-    auto it = map->find(glyph);
-    return it == map->end() ? 0xFFFF : it->second;
 }
 
 }  // namespace cvp::pdf

@@ -29,8 +29,11 @@ std::vector<TTextChar> ClassifyText(std::u16string_view text, std::span<const do
 
 class TEMWTextPainter {
 public:
-    // hScaling: the horizontal scaling (percent) the text is drawn with.
-    TEMWTextPainter(TPDFCanvas& canvas, const TEMWFontGetter& fonts, double hScaling);
+    // hScaling: the horizontal scaling (percent) the text is drawn with;
+    // glyphIndexes: the two-byte codes are the face's glyph indexes, not
+    // code points.
+    TEMWTextPainter(TPDFCanvas& canvas, const TEMWFontGetter& fonts, double hScaling,
+                    bool glyphIndexes = false);
 
     TPDFFont& Font(bool twoByte);
     // Writes "Tf" when the request changed or the kind of font differs.
@@ -58,11 +61,8 @@ private:
     TPDFCanvas& canvas_;
     const TEMWFontGetter& fonts_;
     double hScaling_;
+    bool glyphIndexes_;
     TPDFFont* fontCache_[2] = {nullptr, nullptr};
 };
-
-// The code point a face maps to a glyph index (for text recorded as glyph
-// indexes); 0xFFFF when no code point maps to it.
-uint32_t GlyphCodePoint(const std::string& face, int style, uint32_t glyph);
 
 }  // namespace cvp::pdf

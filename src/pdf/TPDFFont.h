@@ -36,6 +36,11 @@ public:
     // Two-byte fonts: marks the code point's glyph-table entry used and
     // returns its glyph index (the first entry's for an unmapped code point).
     virtual uint16_t SelectGlyph(uint32_t /*codePoint*/) { return 0; }
+    // Two-byte fonts, for text recorded as glyph indexes: the glyph's width
+    // in thousandths of the em, and marking it used, which returns the glyph
+    // to write (.notdef for one the face does not have).
+    virtual int GlyphWidth(uint16_t /*glyph*/) { return 0; }
+    virtual uint16_t SelectGlyphIndex(uint16_t /*glyph*/) { return 0; }
 
 private:
     std::string resourceName_;

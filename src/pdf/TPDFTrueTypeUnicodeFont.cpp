@@ -71,6 +71,12 @@ uint16_t TPDFTrueTypeUnicodeFont::SelectGlyph(uint32_t codePoint) {
     return entry.glyph;
 }
 
+uint16_t TPDFTrueTypeUnicodeFont::SelectGlyphIndex(uint16_t glyph) {
+    TGlyphEntry& entry = data_.FindGlyph(glyph);
+    entry.used = true;
+    return entry.glyph;
+}
+
 std::string TPDFTrueTypeUnicodeFont::ToUnicodeText() const {
     std::vector<const TGlyphEntry*> used;
     for (const TGlyphEntry& e : data_.Entries())
@@ -113,10 +119,16 @@ std::string TPDFTrueTypeUnicodeFont::ToUnicodeText() const {
 
 void TPDFTrueTypeUnicodeFont::Save() {
     std::vector<TGlyphEntry>& entries = data_.Entries();
+    // Glyphs shown by index without a code point are written after the
+    // table's entries and have no text to give back.
+    std::vector<const TGlyphEntry*> unmapped;
+    for (const auto& [glyph, e] : data_.Unmapped())
+        if (e.used)
+            unmapped.push_back(&e);
     // A program of one glyph is not accepted everywhere: two neighbours join
     // it. The added second entry is reported as the quotation mark unless it
     // is shown itself.
-    size_t usedCount = 0;
+    size_t usedCount = unmapped.size();
     for (const TGlyphEntry& e : entries)
         usedCount += e.used ? 1 : 0;
     if (usedCount < 2 && entries.size() >= 3) {
@@ -139,6 +151,8 @@ void TPDFTrueTypeUnicodeFont::Save() {
             for (const TGlyphEntry& e : entries)
                 if (e.used)
                     glyphs.push_back(e.glyph);
+            for (const TGlyphEntry* e : unmapped)
+                glyphs.push_back(e->glyph);
             program = data_.BuildSubset(glyphs);
         }
         fontFile = WriteFontProgram(Engine(), program, true);
@@ -155,14 +169,17 @@ void TPDFTrueTypeUnicodeFont::Save() {
     e.PutLine("/CIDSystemInfo <</Ordering(Identity)/Registry(Adobe)/Supplement 0>>");
     e.PutLine("/DW 1000");
     std::string w = "/W[";
-    for (const TGlyphEntry& entry : entries) {
-        if (!entry.used)
-            continue;
+    auto widthOf = [&w](const TGlyphEntry& entry) {
         AppendInt(w, entry.glyph);
         w += '[';
         AppendInt(w, entry.width);
         w += ']';
-    }
+    };
+    for (const TGlyphEntry& entry : entries)
+        if (entry.used)
+            widthOf(entry);
+    for (const TGlyphEntry* entry : unmapped)
+        widthOf(*entry);
     w += ']';
     e.PutLine(w);
     e.PutLine("/FontDescriptor " + pdf::Reference(descriptor));

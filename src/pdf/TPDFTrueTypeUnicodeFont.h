@@ -35,6 +35,8 @@ public:
     void MarkUsed(uint32_t codePoint) override { data_.Find(codePoint).used = true; }
     void MarkAllUsed() override;
     uint16_t SelectGlyph(uint32_t codePoint) override;
+    int GlyphWidth(uint16_t glyph) override { return data_.FindGlyph(glyph).width; }
+    uint16_t SelectGlyphIndex(uint16_t glyph) override;
 
     // The ToUnicode text for the used entries.
     std::string ToUnicodeText() const;

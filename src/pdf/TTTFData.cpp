@@ -13,20 +13,44 @@ using ttf::Bytes;
 TTTFData::TTTFData(const fonts::FontFace& face) : face_(face) {
     const Bytes cmap = ttf::ReadTable(face, MakeTag('c', 'm', 'a', 'p'));
     const Bytes hhea = ttf::ReadTable(face, MakeTag('h', 'h', 'e', 'a'));
-    const Bytes hmtx = ttf::ReadTable(face, MakeTag('h', 'm', 't', 'x'));
-    const int upem = face.UnitsPerEm();
-    const uint16_t longMetrics = ttf::U16(hhea, 34);
-    if (longMetrics == 0 || upem <= 0)
+    const Bytes maxp = ttf::ReadTable(face, MakeTag('m', 'a', 'x', 'p'));
+    hmtx_ = ttf::ReadTable(face, MakeTag('h', 'm', 't', 'x'));
+    upem_ = face.UnitsPerEm();
+    longMetrics_ = ttf::U16(hhea, 34);
+    numGlyphs_ = ttf::U16(maxp, 4);
+    if (longMetrics_ == 0 || upem_ <= 0 || numGlyphs_ == 0)
         throw EPDFError("Incorrect or unknown font format");
-    for (const ttf::CharGlyph& m : ttf::ReadUnicodeMap(cmap)) {
-        const size_t metric = std::min<size_t>(m.glyph, longMetrics - 1u);
-        const int advance = ttf::U16(hmtx, metric * 4);
-        entries_.push_back({m.code, m.glyph, advance * 1000 / upem, false});
-    }
+    for (const ttf::CharGlyph& m : ttf::ReadUnicodeMap(cmap))
+        entries_.push_back({m.code, m.glyph, Width(m.glyph), false});
     if (entries_.empty())
         throw EPDFError("Incorrect or unknown font format");
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const TGlyphEntry& a, const TGlyphEntry& b) { return a.code < b.code; });
+}
+
+int TTTFData::Width(uint16_t glyph) const {
+    const size_t metric = std::min<size_t>(glyph, longMetrics_ - 1u);
+    return ttf::U16(hmtx_, metric * 4) * 1000 / upem_;
+}
+
+TGlyphEntry& TTTFData::FindGlyph(uint16_t glyph) {
+    if (glyph >= numGlyphs_)
+        glyph = 0;
+    if (glyphEntry_.empty()) {
+        glyphEntry_.assign(numGlyphs_, -1);
+        // Entries are in code point order, so the first one seen is the lowest.
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const uint16_t g = entries_[i].glyph;
+            if (g < numGlyphs_ && glyphEntry_[g] < 0)
+                glyphEntry_[g] = int32_t(i);
+        }
+    }
+    if (const int32_t i = glyphEntry_[glyph]; i >= 0)
+        return entries_[size_t(i)];
+    auto [it, added] = unmapped_.try_emplace(glyph);
+    if (added)
+        it->second = {0xFFFF, glyph, Width(glyph), false};
+    return it->second;
 }
 
 TGlyphEntry& TTTFData::Find(uint32_t codePoint) {
