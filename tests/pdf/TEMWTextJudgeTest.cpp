@@ -17,8 +17,8 @@
 #include "emf/EmfRecorder.h"
 #include "fonts/FontService.h"
 #include "pdf/EmfBuild.h"
-#include "pdf/MetafileToPDF.h"
-#include "pdf/TPDFCompressionStream.h"
+#include "pdf/document/TPDFCompressionStream.h"
+#include "pdf/metafile/MetafileToPDF.h"
 
 namespace cvp::pdf {
 namespace {

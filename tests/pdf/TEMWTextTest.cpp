@@ -13,11 +13,11 @@
 
 #include "emf/EmfRecordTypes.h"
 #include "pdf/EmfBuild.h"
-#include "pdf/TEMWFontChoice.h"
-#include "pdf/TEMWParser.h"
-#include "pdf/TPDFEngine.h"
-#include "pdf/TPDFFont.h"
-#include "pdf/TPDFForm.h"
+#include "pdf/document/TPDFEngine.h"
+#include "pdf/document/TPDFForm.h"
+#include "pdf/fonts/TPDFFont.h"
+#include "pdf/metafile/TEMWFontChoice.h"
+#include "pdf/metafile/TEMWParser.h"
 
 using namespace cvp::pdf;
 using namespace cvp::emf;

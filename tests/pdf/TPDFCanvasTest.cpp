@@ -1,9 +1,9 @@
-#include "pdf/TPDFCanvas.h"
+#include "pdf/document/TPDFCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include "PdfTestSupport.h"
-#include "pdf/TPDFForm.h"
+#include "pdf/document/TPDFForm.h"
 
 namespace cvp::pdf {
 namespace {

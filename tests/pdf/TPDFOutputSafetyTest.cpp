@@ -10,8 +10,8 @@
 
 #include "PdfTestSupport.h"
 #include "helpers/ScratchMount.h"
-#include "pdf/EPDFError.h"
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/document/TPDFDocument.h"
 
 namespace cvp::pdf {
 namespace {
