@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "pdf/EPDFError.h"
-#include "pdf/MetafileToPDF.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/metafile/MetafileToPDF.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "pdf/EPDFError.h"
-#include "pdf/MetafileToPDF.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/metafile/MetafileToPDF.h"
 
 namespace cvp::app {
 

@@ -6,7 +6,7 @@
 #include "app/Commands.h"
 #include "app/LayoutJob.h"
 #include "document/DocumentPdfExport.h"
-#include "pdf/EPDFError.h"
+#include "pdf/document/EPDFError.h"
 
 namespace cvp::app {
 namespace {

@@ -1,6 +1,6 @@
 #include "document/DocumentPdfExport.h"
 
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/TPDFDocument.h"
 
 namespace cvp::document {
 

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <regex>
+#include <sstream>
 
 #include "helpers/RunProgram.h"
+#include "helpers/ScratchMount.h"
 
 using cvp::test::HaveTool;
 using cvp::test::ReadFile;
 using cvp::test::RunProgram;
+using cvp::test::ScratchMount;
 using cvp::test::TempFolder;
 
 namespace {
@@ -39,6 +47,50 @@ void ExpectQpdfClean(const std::string& pdf) {
     EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
 }
 
+// The text-state operators (Tc, Tw, Tz) of the pages' form contents, with
+// "q" and "Q" saving and restoring them as a reader does.
+struct TextStateUse {
+    int pages = 0;
+    int tc = 0;
+    std::vector<std::string> repeated;  // operators that set the value in effect
+};
+
+TextStateUse ScanTextState(const std::string& qdf) {
+    TextStateUse use;
+    size_t at = 0;
+    while ((at = qdf.find("/Subtype /Form", at)) != std::string::npos) {
+        size_t begin = qdf.find("stream\n", at);
+        size_t end = qdf.find("endstream", begin);
+        if (begin == std::string::npos || end == std::string::npos)
+            break;
+        ++use.pages;
+        std::map<std::string, std::string> state = {{"Tc", "0"}, {"Tw", "0"}, {"Tz", "100"}};
+        std::vector<std::map<std::string, std::string>> saved;
+        std::istringstream content(qdf.substr(begin + 7, end - begin - 7));
+        for (std::string line; std::getline(content, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::istringstream tokens(line);
+            std::vector<std::string> t;
+            for (std::string token; tokens >> token;)
+                t.push_back(token);
+            if (t.size() == 1 && t[0] == "q") {
+                saved.push_back(state);
+            } else if (t.size() == 1 && t[0] == "Q" && !saved.empty()) {
+                state = saved.back();
+                saved.pop_back();
+            } else if (t.size() == 2 && state.count(t[1])) {
+                if (t[1] == "Tc")
+                    ++use.tc;
+                if (state[t[1]] == t[0])
+                    use.repeated.push_back("page " + std::to_string(use.pages) + ": " + line);
+                state[t[1]] = t[0];
+            }
+        }
+        at = end;
+    }
+    return use;
+}
 }  // namespace
 
 TEST(PdfCommand, OneA4PagePerRecordedPageInTheLayoutsOrientation) {
@@ -122,6 +174,125 @@ TEST(PdfCommand, ErrorsNameTheFileAndLeaveNothingBehind) {
     // Nothing half-written is left in the folder either.
     for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".pdf"), std::string::npos) << entry.path();
+}
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The PDF is written through a temporary file in its folder: a name as long
+// as the folder allows still works, and a failure leaves the folder as it was.
+TEST(PdfCommand, AnyNameTheFolderTakesIsWrittenAndFailuresLeaveNothing) {
+    if (!HaveTool("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    TempFolder reports;
+    std::string input = reports.Write("in.txt", "first line\nsecond line\n");
+    const long nameMax = ::pathconf(reports.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GE(nameMax, 250);
+
+    TempFolder out;
+    std::string longest = std::string(246, 'n') + ".pdf";
+    auto run = RunProgram({CVP_EXE_PATH, "--pdf", out.File(longest), "--no-printer", input});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FolderEntries(out.Path()), std::vector<std::string>{longest});
+    ExpectQpdfClean(out.File(longest));
+
+    // One byte more than the folder takes: the whole file is written and then
+    // cannot be put in place; its temporary file goes too.
+    TempFolder tooLong;
+    std::string path = tooLong.File(std::string(size_t(nameMax) - 3, 'x') + ".pdf");
+    run = RunProgram({CVP_EXE_PATH, "--pdf", path, "--no-printer", input});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "cvpreview: " + path + ": Cannot create file \"" + path + "\". File name too long\n");
+    EXPECT_TRUE(FolderEntries(tooLong.Path()).empty());
+
+    // A folder that cannot be written to (for root only a read-only file
+    // system stops the write).
+    TempFolder locked;
+    std::unique_ptr<ScratchMount> readOnly;
+    if (::geteuid() == 0) {
+        readOnly = std::make_unique<ScratchMount>(locked.Path(), "size=64k", MS_RDONLY);
+        if (!readOnly->Mounted())
+            GTEST_SKIP() << "running as root without the right to mount a read-only tmpfs";
+    } else {
+        ASSERT_EQ(::chmod(locked.Path().c_str(), 0555), 0);
+    }
+    path = locked.File("out.pdf");
+    run = RunProgram({CVP_EXE_PATH, "--pdf", path, "--no-printer", input});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("cvpreview: " + path + ": Cannot create file \"" + path + "\". ", 0),
+              0u)
+        << run.err;
+    EXPECT_TRUE(FolderEntries(locked.Path()).empty());
+    ::chmod(locked.Path().c_str(), 0755);
+}
+
+// Character spacing, word spacing and horizontal scaling are written only
+// when the value written changes: a report in one fixed-pitch face sets its
+// spacing once per page.
+TEST(PdfCommand, TextStateIsWrittenOnlyWhenItChanges) {
+    if (!HaveTool("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    TempFolder tmp;
+    // Lines of different lengths: summed over a line, the same spacing per
+    // character comes out a hair different each time.
+    std::string ledger, mixed;
+    for (int i = 0; i < 130; ++i) {
+        std::string n = std::to_string(1000 + i);
+        ledger += "ACCT-" + n;
+        for (int k = 0; k < i % 7; ++k)
+            ledger += " Caf\u00e9 M\u00fcller \u20ac";
+        ledger += " " + n + ".00\n";
+        if (i % 45 == 44)
+            ledger += "\f";
+        mixed += "Line " + n;
+        for (int k = 0; k <= i % 5; ++k)
+            mixed +=
+                " \u039b\u03bf\u03b3\u03b1\u03c1\u03b9\u03b1\u03c3\u03bc\u03cc\u03c2 "
+                "\u0421\u0447\u0451\u0442 \u2502 \u00e9t\u00e9";
+        mixed += "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+        bool oneSpacing;  // every character has the same recorded advance
+    } cases[] = {
+        {"ledger", ledger, {}, true},
+        {"mixed scripts", mixed, {}, false},
+        {"proportional face", mixed, {"--font", "DejaVu Sans", "--size", "9"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string input = tmp.Write("in.txt", c.text);
+        std::string pdf = tmp.File("out.pdf"), qdf = tmp.File("out.qdf.pdf");
+        std::vector<std::string> argv = {CVP_EXE_PATH, "--pdf", pdf, "--no-printer", "--quiet"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        argv.push_back(input);
+        auto run = RunProgram(argv);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto expand = RunProgram({"qpdf", "--qdf", "--object-streams=disable", pdf, qdf});
+        ASSERT_EQ(expand.exitCode, 0) << expand.err;
+        TextStateUse use = ScanTextState(ReadFile(qdf));
+        ASSERT_GE(use.pages, 1);
+        EXPECT_GT(use.tc, 0);
+        EXPECT_EQ(use.repeated.size(), 0u)
+            << use.repeated.size() << " repeated, the first: " << use.repeated.front();
+        // The spacing of the lines, then the reset at the end of the page.
+        if (c.oneSpacing) {
+            EXPECT_LE(use.tc, 2 * use.pages);
+        }
+    }
 }
 
 TEST(PdfCommand, AwkwardInputStillGivesAValidFile) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "emf/EmfRecordTypes.h"
-#include "pdf/DIBDecoder.h"
-#include "pdf/EPDFError.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/metafile/DIBDecoder.h"
 
 using namespace cvp::pdf;
 using namespace cvp::emf;

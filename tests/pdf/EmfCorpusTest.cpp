@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "emf/EmfReader.h"
-#include "pdf/EPDFError.h"
-#include "pdf/MetafileToPDF.h"
 #include "pdf/PdfTestSupport.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/metafile/MetafileToPDF.h"
 
 using namespace cvp::pdf;
 using namespace cvp::pdf::test;

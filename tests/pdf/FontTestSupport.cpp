@@ -6,8 +6,8 @@
 #include <regex>
 #include <sstream>
 
-#include "pdf/TPDFCompressionStream.h"
-#include "pdf/TPDFFont.h"
+#include "pdf/document/TPDFCompressionStream.h"
+#include "pdf/fonts/TPDFFont.h"
 #include "support/Windows1252.h"
 
 namespace cvp::pdf::test {

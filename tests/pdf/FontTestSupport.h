@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PdfTestSupport.h"
-#include "pdf/TPDFCanvas.h"
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/TPDFCanvas.h"
+#include "pdf/document/TPDFDocument.h"
 
 namespace cvp::pdf::test {
 

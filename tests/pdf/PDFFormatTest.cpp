@@ -1,4 +1,4 @@
-#include "pdf/PDFFormat.h"
+#include "pdf/document/PDFFormat.h"
 
 #include <gtest/gtest.h>
 

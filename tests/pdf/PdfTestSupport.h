@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/TPDFDocument.h"
-#include "pdf/TPDFFont.h"
+#include "pdf/document/TPDFDocument.h"
+#include "pdf/fonts/TPDFFont.h"
 
 namespace cvp::pdf::test {
 

@@ -8,9 +8,9 @@
 
 #include "emf/EmfRecordTypes.h"
 #include "pdf/EmfBuild.h"
-#include "pdf/TEMWParser.h"
-#include "pdf/TPDFEngine.h"
-#include "pdf/TPDFForm.h"
+#include "pdf/document/TPDFEngine.h"
+#include "pdf/document/TPDFForm.h"
+#include "pdf/metafile/TEMWParser.h"
 
 using namespace cvp::pdf;
 using namespace cvp::emf;

@@ -3,16 +3,22 @@
 // emf2svg-conv reads out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "FontTestSupport.h"
 #include "PdfTestSupport.h"
 #include "emf/EmfReader.h"
 #include "emf/EmfRecorder.h"
 #include "fonts/FontService.h"
-#include "pdf/MetafileToPDF.h"
+#include "pdf/EmfBuild.h"
+#include "pdf/document/TPDFCompressionStream.h"
+#include "pdf/metafile/MetafileToPDF.h"
 
 namespace cvp::pdf {
 namespace {
@@ -74,6 +80,49 @@ const char* const kLines[] = {
     "└──────┴──────┘",
     "Mixed Ω and Ж with ─ and ÿ inside",
 };
+
+// The tables of a face or of an embedded program that tell a glyph's
+// advance and outline.
+struct FaceTables {
+    std::vector<uint8_t> head, hhea, hmtx, loca, maxp, glyf;
+    explicit FaceTables(const fonts::FontFace& face) {
+        auto table = [&face](const char* tag) {
+            return face.Table(fonts::MakeTag(tag[0], tag[1], tag[2], tag[3]));
+        };
+        head = table("head"), hhea = table("hhea"), hmtx = table("hmtx");
+        loca = table("loca"), maxp = table("maxp"), glyf = table("glyf");
+    }
+    explicit FaceTables(const std::map<std::string, std::string>& program) {
+        auto table = [&program](const char* tag) {
+            auto it = program.find(tag);
+            return it == program.end() ? std::vector<uint8_t>()
+                                       : std::vector<uint8_t>(it->second.begin(), it->second.end());
+        };
+        head = table("head"), hhea = table("hhea"), hmtx = table("hmtx");
+        loca = table("loca"), maxp = table("maxp"), glyf = table("glyf");
+    }
+    static uint32_t U16(const std::vector<uint8_t>& d, size_t at) {
+        return uint32_t(d.at(at) << 8 | d.at(at + 1));
+    }
+    uint32_t Glyphs() const { return U16(maxp, 4); }
+    uint32_t Advance(uint32_t glyph) const {
+        return U16(hmtx, 4 * std::min(glyph, U16(hhea, 34) - 1));
+    }
+    // The glyph's outline data.
+    std::string Outline(uint32_t glyph) const {
+        auto at = [&](uint32_t g) -> size_t {
+            return U16(head, 50) ? (U16(loca, 4 * g) << 16 | U16(loca, 4 * g + 2))
+                                 : 2 * U16(loca, 2 * g);
+        };
+        return std::string(glyf.begin() + long(at(glyph)), glyf.begin() + long(at(glyph + 1)));
+    }
+};
+
+std::string Hex4(uint32_t v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v);
+    return buf;
+}
 
 }  // namespace
 
@@ -206,6 +255,122 @@ TEST(TEMWTextJudges, FixtureTextComesBack) {
         }
         EXPECT_GT(expected, 20u);
     }
+}
+
+// Text recorded as glyph indexes (as shaping programs record it) draws those
+// glyphs, also the ones that no character maps to.
+TEST(TEMWTextJudges, GlyphIndexesDrawTheirOwnGlyphs) {
+    REQUIRE_FONT_JUDGES();
+    auto face = fonts::FontFace::Open({"Arial", false, false});
+    const FaceTables tables(*face);
+    const uint32_t upem = uint32_t(face->UnitsPerEm());
+    std::vector<bool> mapped(tables.Glyphs(), false);
+    for (char32_t c = 1; c <= 0xFFFF; ++c)
+        if (uint32_t g = face->GlyphIndex(c); g < mapped.size() && !(c >= 0xD800 && c <= 0xDFFF))
+            mapped[g] = true;
+    std::u16string unmapped;
+    for (uint32_t g = 1; g < mapped.size() && unmapped.size() < 3; ++g)
+        if (!mapped[g] && tables.Advance(g) >= upem / 3 && tables.Outline(g).size() > 10)
+            unmapped += char16_t(g);
+    ASSERT_EQ(unmapped.size(), 3u) << "the face has no glyphs without a character";
+
+    // Greek, so that the text drawn by characters also goes to the two-byte font.
+    const std::u16string greek = u"\u03A9\u03BC\u03AD\u03B3\u03B1";
+    std::u16string greekGlyphs;
+    for (char16_t c : greek)
+        greekGlyphs += char16_t(face->GlyphIndex(c));
+    const int em = 100;
+    auto advances = [&](const std::u16string& glyphs) {
+        std::vector<int32_t> dx;
+        for (char16_t g : glyphs)
+            dx.push_back(int32_t(std::lround(double(tables.Advance(g)) * em / upem)));
+        return dx;
+    };
+    test::FontSpec font;
+    font.height = -em;
+    // The Greek line by glyph index or by character; a second line of glyph
+    // indexes, placed as the glyphs without a character are.
+    auto write = [&](const std::string& pdf, bool greekByGlyphs, const std::u16string& second) {
+        test::EmfBuild b(999, 399);
+        test::Font(b, font);
+        if (greekByGlyphs)
+            test::Text(b, test::W(greekGlyphs, advances(greekGlyphs))
+                              .At(50, 30)
+                              .Options(emf::ETO_GLYPH_INDEX));
+        else
+            test::Text(b, test::W(greek, advances(greekGlyphs)).At(50, 30));
+        if (!second.empty())
+            test::Text(
+                b, test::W(second, advances(unmapped)).At(50, 230).Options(emf::ETO_GLYPH_INDEX));
+        std::vector<uint8_t> bytes = b.Bytes();
+        ConvertMetafileToPDF(bytes, pdf, "glyphs");
+        EXPECT_EQ(test::QpdfProblems(pdf), "");
+    };
+    TempDir tmp;
+    const std::string byGlyphs = tmp.File("glyphs.pdf"), byChars = tmp.File("chars.pdf");
+    const std::string notdefs = tmp.File("notdefs.pdf");
+    write(byGlyphs, true, unmapped);
+    write(byChars, false, u"");
+    write(notdefs, true, std::u16string(unmapped.size(), u'\0'));
+
+    // The content shows the recorded glyph indexes, widths and outlines
+    // come from those glyphs.
+    const test::ParsedPdf parsed = test::ParsePdf(byGlyphs);
+    std::string shown, widths;
+    int type0 = 0;
+    for (const auto& [n, offset] : parsed.offsets) {
+        const std::string object = parsed.Object(n);
+        if (object.find("/Subtype /Form") != std::string::npos) {
+            const std::string content = FlateDecompress(parsed.StreamData(n));
+            std::regex hex("<([0-9A-F]*)> Tj");
+            for (auto it = std::sregex_iterator(content.begin(), content.end(), hex);
+                 it != std::sregex_iterator(); ++it)
+                shown += (*it)[1];
+        }
+        std::smatch m;
+        if (std::regex_search(object, m, std::regex(R"(/W\[(.*)\])")))
+            widths = m[1];
+        if (object.find("/Subtype /Type0") != std::string::npos)
+            type0 = n;
+    }
+    std::string expected;
+    for (char16_t g : greekGlyphs + unmapped)
+        expected += Hex4(g);
+    EXPECT_EQ(shown, expected);
+    const std::string program = test::EmbeddedProgram(parsed, type0);
+    ASSERT_FALSE(program.empty());
+    const FaceTables subset(test::ProgramTables(program));
+    for (char16_t g : greekGlyphs + unmapped) {
+        SCOPED_TRACE(int(g));
+        // The subset keeps the face's numbering; outlines are padded to four bytes.
+        const std::string outline = tables.Outline(g);
+        EXPECT_EQ(subset.Outline(g).substr(0, outline.size()), outline);
+        EXPECT_NE(widths.find(std::to_string(g) + "[" +
+                              std::to_string(tables.Advance(g) * 1000 / upem) + "]"),
+                  std::string::npos)
+            << widths;
+    }
+    EXPECT_GE(test::ExpectSaneFontPrograms(byGlyphs, tmp), 1);
+
+    // Drawn by glyph index, the Greek line looks exactly as drawn by
+    // character; the glyphs without a character are drawn, and not as .notdef.
+    EXPECT_NE(test::PdfText(byGlyphs).find("\u03A9\u03BC\u03AD\u03B3\u03B1"), std::string::npos);
+    const std::string glyphsPage = test::GrayPage(byGlyphs, tmp);
+    const std::string charsPage = test::GrayPage(byChars, tmp);
+    const std::string notdefsPage = test::GrayPage(notdefs, tmp);
+    ASSERT_EQ(glyphsPage.size(), charsPage.size());
+    ASSERT_EQ(glyphsPage.size(), notdefsPage.size());
+    ASSERT_FALSE(glyphsPage.empty());
+    const size_t half = glyphsPage.size() / 2;
+    EXPECT_TRUE(glyphsPage.compare(0, half, charsPage, 0, half) == 0);
+    auto dark = [](std::string_view pixels) {
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](char p) { return static_cast<uint8_t>(p) < 128; });
+    };
+    EXPECT_GT(dark(std::string_view(charsPage).substr(0, half)), 50);
+    EXPECT_EQ(dark(std::string_view(charsPage).substr(half)), 0);
+    EXPECT_GT(dark(std::string_view(glyphsPage).substr(half)), 50);
+    EXPECT_FALSE(glyphsPage.compare(half, std::string::npos, notdefsPage, half) == 0);
 }
 
 }  // namespace cvp::pdf

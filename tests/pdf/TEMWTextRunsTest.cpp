@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "pdf/PDFFormat.h"
-#include "pdf/TEMWTextRuns.h"
+#include "pdf/document/PDFFormat.h"
+#include "pdf/metafile/TEMWTextRuns.h"
 
 using namespace cvp::pdf;
 

@@ -12,17 +12,23 @@
 #include <string>
 
 #include "emf/EmfRecordTypes.h"
-#include "fonts/FontService.h"
 #include "pdf/EmfBuild.h"
-#include "pdf/TEMWFontChoice.h"
-#include "pdf/TEMWParser.h"
-#include "pdf/TPDFEngine.h"
-#include "pdf/TPDFFont.h"
-#include "pdf/TPDFForm.h"
+#include "pdf/document/TPDFEngine.h"
+#include "pdf/document/TPDFForm.h"
+#include "pdf/fonts/TPDFFont.h"
+#include "pdf/metafile/TEMWFontChoice.h"
+#include "pdf/metafile/TEMWParser.h"
 
 using namespace cvp::pdf;
 using namespace cvp::emf;
+using cvp::pdf::test::A;
 using cvp::pdf::test::EmfBuild;
+using cvp::pdf::test::Font;
+using cvp::pdf::test::FontSpec;
+using cvp::pdf::test::PutU16;
+using cvp::pdf::test::Text;
+using cvp::pdf::test::TextSpec;
+using cvp::pdf::test::W;
 
 namespace {
 
@@ -39,6 +45,8 @@ public:
     void MarkUsed(uint32_t code) override { Marked += char(code); }
     void MarkAllUsed() override {}
     uint16_t SelectGlyph(uint32_t cp) override { return uint16_t(cp); }
+    int GlyphWidth(uint16_t) override { return twoByte_ ? 1000 : 0; }
+    uint16_t SelectGlyphIndex(uint16_t glyph) override { return glyph; }
     std::string Marked;
 
 private:
@@ -71,95 +79,6 @@ struct Fonts {
         return *slot;
     }
 };
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-struct FontSpec {
-    int height = -10;
-    int width = 0;
-    int escapement = 0;
-    int weight = 400;
-    bool italic = false, underline = false, strikeOut = false;
-    uint8_t charset = 1;
-    std::u16string face = u"Arial";
-};
-
-EmfBuild& Font(EmfBuild& b, const FontSpec& f, uint32_t slot = 1) {
-    std::vector<uint8_t> p;
-    EmfBuild::Put(p, slot);
-    for (int v : {f.height, f.width, f.escapement, f.escapement, f.weight})
-        EmfBuild::Put(p, uint32_t(v));
-    for (uint8_t v : {uint8_t(f.italic), uint8_t(f.underline), uint8_t(f.strikeOut), f.charset,
-                      uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(0)})
-        p.push_back(v);
-    for (size_t i = 0; i < 32; ++i)
-        PutU16(p, i < f.face.size() ? uint16_t(f.face[i]) : 0);
-    b.Raw(EMR_EXTCREATEFONTINDIRECTW, p);
-    return b.R(EMR_SELECTOBJECT, {slot});
-}
-
-struct TextSpec {
-    int x = 100, y = 200;
-    std::u16string wide;
-    std::string narrow;  // an EXTTEXTOUTA record when set
-    std::vector<int32_t> dx;
-    uint32_t options = 0;
-    RectL rect{0, 0, -1, -1};
-    TextSpec& At(int ax, int ay) {
-        x = ax;
-        y = ay;
-        return *this;
-    }
-    TextSpec& Options(uint32_t o, RectL r = {0, 0, -1, -1}) {
-        options = o;
-        rect = r;
-        return *this;
-    }
-};
-
-// EXTTEXTOUTW and EXTTEXTOUTA records at (100, 200).
-TextSpec W(std::u16string text, std::vector<int32_t> dx = {}) {
-    TextSpec t;
-    t.wide = std::move(text);
-    t.dx = std::move(dx);
-    return t;
-}
-TextSpec A(std::string text, std::vector<int32_t> dx = {}) {
-    TextSpec t;
-    t.narrow = std::move(text);
-    t.dx = std::move(dx);
-    return t;
-}
-
-EmfBuild& Text(EmfBuild& b, const TextSpec& t) {
-    bool wide = t.narrow.empty();
-    size_t n = wide ? t.wide.size() : t.narrow.size();
-    size_t stringBytes = ((wide ? 2 : 1) * n + 3) & ~size_t(3);
-    std::vector<uint8_t> p;
-    for (int v : {0, 0, 0, 0, 1, 0, 0})  // bounds, graphics mode, scales
-        EmfBuild::Put(p, uint32_t(v));
-    EmfBuild::Put(p, uint32_t(t.x));
-    EmfBuild::Put(p, uint32_t(t.y));
-    EmfBuild::Put(p, uint32_t(n));
-    EmfBuild::Put(p, 76);
-    EmfBuild::Put(p, t.options);
-    for (int v : {t.rect.left, t.rect.top, t.rect.right, t.rect.bottom})
-        EmfBuild::Put(p, uint32_t(v));
-    EmfBuild::Put(p, t.dx.empty() ? 0 : uint32_t(76 + stringBytes));
-    size_t start = p.size();
-    if (wide)
-        for (char16_t c : t.wide)
-            PutU16(p, c);
-    else
-        p.insert(p.end(), t.narrow.begin(), t.narrow.end());
-    p.resize(start + stringBytes, 0);
-    for (int32_t d : t.dx)
-        EmfBuild::Put(p, uint32_t(d));
-    return b.Raw(wide ? EMR_EXTTEXTOUTW : EMR_EXTTEXTOUTA, p);
-}
 
 // A SMALLTEXTOUT record at (x, y) without a rectangle: UTF-16, or 8-bit
 // characters when narrow.
@@ -612,15 +531,11 @@ TEST(TEMWText, RotatedTextAlignsAndUnderlinesAlongItsAxes) {
               "108.5 806 l|108.5 794 l|h|f|BT|0 Tc|");
 }
 
-TEST(TEMWText, GlyphIndexesGoToTheTwoByteFont) {
-    // The stand-in two-byte font writes the code point it is given as the
-    // glyph, which shows the glyph index was traced back through the face.
-    auto face = cvp::fonts::FontFace::Open({"Arial", false, false});
-    char16_t a = char16_t(face->GlyphIndex(U'A')), z = char16_t(face->GlyphIndex(U'z'));
-    ASSERT_NE(a, 0);
+TEST(TEMWText, GlyphIndexesGoToTheTwoByteFontAsGlyphIndexes) {
+    // Glyph 0x0123 is no character's, and 0x0041 is not the letter A here.
     EmfBuild b = Page();
-    Text(b, W(std::u16string{a, z}, {5, 5}).Options(ETO_GLYPH_INDEX));
-    EXPECT_EQ(Convert(b).content, "BT|10 0 0 10 100 792 Tm|/U 1 Tf|<0041> Tj|0.5 0 Td|<007A> Tj|");
+    Text(b, W(u"\u0123\u0041", {5, 5}).Options(ETO_GLYPH_INDEX));
+    EXPECT_EQ(Convert(b).content, "BT|10 0 0 10 100 792 Tm|/U 1 Tf|<0123> Tj|0.5 0 Td|<0041> Tj|");
 }
 
 TEST(TEMWText, EmulatedStandardFontsKeepTheNonBreakingSpace) {

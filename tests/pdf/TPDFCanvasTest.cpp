@@ -1,9 +1,9 @@
-#include "pdf/TPDFCanvas.h"
+#include "pdf/document/TPDFCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include "PdfTestSupport.h"
-#include "pdf/TPDFForm.h"
+#include "pdf/document/TPDFForm.h"
 
 namespace cvp::pdf {
 namespace {
@@ -71,10 +71,14 @@ TEST_F(CanvasTest, TextObjectsOpenAndCloseAroundTheRightOperators) {
     form.ShowText("a(b)\\c");
     form.SetCharacterSpacing(0.123456);
     form.SetCharacterSpacing(0.123456);
-    form.SetWordSpacing(0);  // unchanged from the start
+    form.SetCharacterSpacing(0.1234571);  // written alike: no change
+    form.SetWordSpacing(0);               // unchanged from the start
+    form.SetWordSpacing(-0.001);          // written as 0
     form.SetWordSpacing(1.5);
+    form.SetWordSpacing(1.504);
     form.SetHorizontalScaling(100);
     form.SetHorizontalScaling(80);
+    form.SetHorizontalScaling(79.999);
     uint16_t glyphs[] = {3, 0x1A2B};
     form.ShowGlyphs(glyphs, 2);
     form.ShowTextAndMove("x", 0.6);

@@ -1,4 +1,4 @@
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/TPDFDocument.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "PdfTestSupport.h"
-#include "pdf/EPDFError.h"
-#include "pdf/TPDFCompressionStream.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/document/TPDFCompressionStream.h"
 
 namespace cvp::pdf {
 namespace {

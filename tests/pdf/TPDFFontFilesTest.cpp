@@ -8,8 +8,8 @@
 
 #include "FontTestSupport.h"
 #include "fonts/FontService.h"
-#include "pdf/TPDFCompressionStream.h"
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/TPDFCompressionStream.h"
+#include "pdf/document/TPDFDocument.h"
 
 namespace cvp::pdf {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "FontTestSupport.h"
 #include "fonts/FontService.h"
-#include "pdf/EPDFError.h"
-#include "pdf/PDFFormat.h"
-#include "pdf/TAnsiFontSubset.h"
-#include "pdf/TPDFDocument.h"
-#include "pdf/TPDFStandardFont.h"
-#include "pdf/TPDFTrueTypeFont.h"
-#include "pdf/TPDFTrueTypeUnicodeFont.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/document/PDFFormat.h"
+#include "pdf/document/TPDFDocument.h"
+#include "pdf/fonts/TAnsiFontSubset.h"
+#include "pdf/fonts/TPDFStandardFont.h"
+#include "pdf/fonts/TPDFTrueTypeFont.h"
+#include "pdf/fonts/TPDFTrueTypeUnicodeFont.h"
 
 namespace cvp::pdf {
 namespace {

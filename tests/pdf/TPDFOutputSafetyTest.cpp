@@ -1,7 +1,6 @@
 // A PDF appears at its path only when complete; every failure leaves nothing.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +9,14 @@
 #include <filesystem>
 
 #include "PdfTestSupport.h"
-#include "pdf/EPDFError.h"
-#include "pdf/TPDFDocument.h"
+#include "helpers/ScratchMount.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/document/TPDFDocument.h"
 
 namespace cvp::pdf {
 namespace {
 
+using cvp::test::ScratchMount;
 using test::FileExists;
 using test::TempDir;
 
@@ -42,24 +43,6 @@ void DrawBulk(TPDFDocument& doc, int pages) {
     }
 }
 
-// A small tmpfs mounted for the test (root only).
-class ScratchMount {
-public:
-    ScratchMount(const std::string& where, const char* options, unsigned long flags = 0)
-        : where_(where) {
-        mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", flags, options) == 0;
-    }
-    ~ScratchMount() {
-        if (mounted_)
-            ::umount2(where_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string where_;
-    bool mounted_ = false;
-};
-
 TEST(TPDFOutputSafety, FileAppearsOnlyWhenEndDocCompletes) {
     TempDir dir;
     std::string path = dir.File("report.pdf");
@@ -68,9 +51,11 @@ TEST(TPDFOutputSafety, FileAppearsOnlyWhenEndDocCompletes) {
     doc.BeginDoc();
     DrawBulk(doc, 3);
     EXPECT_FALSE(FileExists(path));
+    // The temporary file's name is short whatever the target's is.
     std::vector<std::string> entries = dir.Entries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].rfind(".report.pdf.", 0), 0u) << entries[0];
+    EXPECT_EQ(entries[0].rfind(".cvp-", 0), 0u) << entries[0];
+    EXPECT_EQ(entries[0].size(), 19u) << entries[0];
     doc.EndDoc();
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"report.pdf"});
     std::string bytes = test::ReadFile(path);

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "emf/EmfRecordTypes.h"
-#include "pdf/EPDFError.h"
 #include "pdf/EmfBuild.h"
 #include "pdf/PdfTestSupport.h"
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/EPDFError.h"
+#include "pdf/document/TPDFDocument.h"
 
 using namespace cvp::pdf;
 using namespace cvp::pdf::test;

@@ -1,0 +1,101 @@
+#include "pdf/document/TPDFPage.h"
+
+#include <utility>
+
+#include "pdf/document/EPDFError.h"
+#include "pdf/document/TPDFPages.h"
+
+namespace cvp::pdf {
+
+TPDFPage::TPDFPage(TPDFPages& owner)
+    : TPDFCanvas(owner.Engine(), kA4Width, kA4Height, owner.Engine().Resolution()),
+      owner_(&owner) {}
+
+TPDFPage::~TPDFPage() = default;
+
+void TPDFPage::RequireNotInProgress() const {
+    if (InProgress())
+        throw EPDFError("Page in progress");
+}
+
+void TPDFPage::SetOrientation(TPDFPageOrientation orientation) {
+    RequireNotInProgress();
+    int w = Width(), h = Height();
+    if ((orientation == poPagePortrait && w > h) || (orientation == poPageLandscape && h > w))
+        SetSizeUnchecked(h, w);
+    orientation_ = orientation;
+}
+
+void TPDFPage::SetWidth(int width) {
+    RequireNotInProgress();
+    SetSizeUnchecked(width, Height());
+}
+
+void TPDFPage::SetHeight(int height) {
+    RequireNotInProgress();
+    SetSizeUnchecked(Width(), height);
+}
+
+std::unique_ptr<TPDFForm> TPDFPage::NewForm() const {
+    return std::make_unique<TPDFForm>(Engine(), Width(), Height(), Resolution());
+}
+
+int TPDFPage::AddForm(std::unique_ptr<TPDFForm> form) {
+    forms_.push_back(std::move(form));
+    return static_cast<int>(forms_.size()) - 1;
+}
+
+void TPDFPage::DrawForm(int index) {
+    if (index < 0 || index >= FormCount())
+        throw EPDFError("Out of range");
+    EndText();
+    AppendLine("q /IF" + IntToStr(index) + " Do Q");
+}
+
+void TPDFPage::CreateDrawingCanvas() {
+    if (drawingCanvas_)
+        throw EPDFError("Canvas for this page already created");
+    drawingCanvas_ = true;
+}
+
+void TPDFPage::ParkAll(bool compress) {
+    for (auto& form : forms_)
+        form->Park(compress);
+    Park(compress);
+}
+
+void TPDFPage::Save(TPDFObject& parent) {
+    TPDFEngine& e = Engine();
+    bool compress = e.Compression() == 1;
+    std::string data = TakeStreamData(compress);
+    for (auto& form : forms_)
+        form->Save();
+
+    int resources = e.NewObjectNumber();
+    e.StartObject(resources);
+    std::vector<std::pair<std::string, TPDFObject*>> extra;
+    for (size_t i = 0; i < forms_.size(); ++i)
+        extra.emplace_back("IF" + IntToStr(static_cast<int64_t>(i)), forms_[i].get());
+    WriteResourceEntries(extra);
+    e.EndObject();
+
+    int contents = e.NewObjectNumber();
+    e.StartObject(contents);
+    e.WriteContentStream(data, true);
+
+    e.StartObject(ObjectNumber());
+    e.PutLine("/Type /Page");
+    e.PutLine("/Parent " + parent.Reference());
+    e.PutLine("/MediaBox [0 0 " + IntToStr(Width()) + " " + IntToStr(Height()) + "]");
+    static const char* const rotations[] = {nullptr, "/Rotate 90", "/Rotate 180", "/Rotate 270"};
+    if (rotations[rotation_])
+        e.PutLine(rotations[rotation_]);
+    e.PutLine("/Resources " + pdf::Reference(resources));
+    e.PutLine("/Contents [" + pdf::Reference(contents) + "]");
+    e.EndObject();
+
+    forms_.clear();
+    saved_ = true;
+}
+
+}  // namespace cvp::pdf
