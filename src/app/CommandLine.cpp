@@ -10,8 +10,8 @@ int ParseInt(const std::string& option, const std::string& text, int low, int hi
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        throw UsageError(option + " expects a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not \"" + text + "\"");
+        throw UsageError(option + " expects a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -20,8 +20,8 @@ std::vector<double> ParseMargins(const std::string& text) {
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                         : comma - start);
+        std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         double v = std::strtod(part.c_str(), &end);
         if (part.empty() || end != part.c_str() + part.size() || !(v >= 0) || v > 100)
@@ -38,8 +38,9 @@ std::vector<double> ParseMargins(const std::string& text) {
 
 void SetAction(CliOptions& o, Action a, bool& chosen) {
     if (chosen)
-        throw UsageError("only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
-                         "--list-printers and --version may be given");
+        throw UsageError(
+            "only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
+            "--list-printers and --version may be given");
     o.action = a;
     chosen = true;
 }
@@ -110,6 +111,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.pages = value(i);
         } else if (a == "--copies") {
             o.copies = ParseInt("--copies", value(i), 1, 9999);
+        } else if (a == "--collate" || a == "--no-collate") {
+            o.collate = a == "--collate";
+        } else if (a == "--to-file") {
+            o.toFile = value(i);
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a.size() > 1 && a[0] == '-' && !chosen) {
@@ -123,26 +128,30 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.printer && o.noPrinter)
         throw UsageError("--printer and --no-printer exclude each other");
+    if (o.action != Action::Print && (o.collate || !o.toFile.empty()))
+        throw UsageError("--collate, --no-collate and --to-file go with --print only");
+    if (o.action == Action::Print && o.noPrinter)
+        throw UsageError("--print needs a printer; leave out --no-printer");
     switch (o.action) {
-    case Action::Viewer:
-        for (const auto& p : positional)
-            o.viewerArgs.push_back(p);
-        break;
-    case Action::Version:
-    case Action::Help:
-    case Action::ListPrinters:
-    case Action::Emf2Pdf:
-        if (!positional.empty())
-            throw UsageError("unexpected argument " + positional.front());
-        break;
-    case Action::Pdf:
-    case Action::Text:
-    case Action::EmfDir:
-    case Action::Print:
-        if (positional.size() != 1)
-            throw UsageError("expected exactly one document file");
-        o.input = positional.front();
-        break;
+        case Action::Viewer:
+            for (const auto& p : positional)
+                o.viewerArgs.push_back(p);
+            break;
+        case Action::Version:
+        case Action::Help:
+        case Action::ListPrinters:
+        case Action::Emf2Pdf:
+            if (!positional.empty())
+                throw UsageError("unexpected argument " + positional.front());
+            break;
+        case Action::Pdf:
+        case Action::Text:
+        case Action::EmfDir:
+        case Action::Print:
+            if (positional.size() != 1)
+                throw UsageError("expected exactly one document file");
+            o.input = positional.front();
+            break;
     }
     if (o.action != Action::Viewer && !o.viewerArgs.empty())
         throw UsageError("unknown option " + o.viewerArgs.front());
@@ -168,8 +177,11 @@ const char* UsageText() {
            "  --page-numbers                  footer with the page number\n"
            "  --borders tblr                  border lines on the page sides given\n"
            "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
-           "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
-           "  --pages LIST, --copies N        pages and copies to print\n"
+           "  --max-lines N                   most lines per page the fit allows for (default "
+           "200)\n"
+           "  --pages LIST, --copies N        pages (e.g. 1,3,5-7,9-) and copies to print\n"
+           "  --collate | --no-collate        copies as 1,2,3,1,2,3 (default) or 1,1,2,2,3,3\n"
+           "  --to-file OUT.pdf               print into a PDF file instead of the printer\n"
            "  --quiet                         no progress output\n";
 }
 

@@ -26,6 +26,8 @@ struct CliOptions {
     std::optional<int> maxLines;
     std::string pages;
     std::optional<int> copies;
+    std::optional<bool> collate;
+    std::string toFile;  // --print into this PDF instead of the printer
     bool quiet = false;
     std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
 };
