@@ -11,9 +11,12 @@
 #include <sstream>
 
 #include "TestPrinters.h"
+#include "helpers/CupsJobs.h"
+#include "helpers/CupsTestServer.h"
 #include "helpers/FakePrintQueue.h"
 #include "helpers/RunProgram.h"
 #include "pageprinter/TPagePrinter.h"
+#include "printing/CupsPrinterBackend.h"
 
 namespace cvp::pageprinter {
 namespace {
@@ -362,6 +365,43 @@ TEST_F(PrintJob, WithoutAPrinterAJobIntoAFileUsesTheLayoutsPaper) {
     alone.SetPrintToFile(false);
     EXPECT_THROW(alone.Print(), ESMPrinter);
     EXPECT_FALSE(none->JobActive());
+}
+
+// The same cancel against a real scheduler: an aborted job never reaches it.
+TEST(PrintJobAtCups, CancelledJobIsDiscardedOrEndsAfterItsFirstSheet) {
+    using cvp::test::CupsTestServer;
+    if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo counts the printed sheets";
+    CupsTestServer server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    cvp::printing::TSMPrinter printer(std::make_unique<cvp::printing::CupsPrinterBackend>());
+    TPagePrinter pp(&printer);
+    pp.BeginDoc();
+    pp.WriteLine(U"PAGE-1");
+    pp.NewPage();
+    pp.WriteLine(U"PAGE-2");
+    pp.EndDoc();
+    RecordingFeedback feedback;
+    feedback.onProcess = [&](int calls) {
+        if (calls % 2 == 0)
+            pp.CancelPrinting();
+    };
+    pp.SetJobFeedback(&feedback);
+
+    pp.SetAbortOnCancel(true);
+    EXPECT_FALSE(pp.Print());
+    ASSERT_TRUE(cvp::test::WaitUntilJobsDone(server));
+    EXPECT_EQ(cvp::test::CupsJobLines(server, "all"), Strings{});
+    EXPECT_FALSE(std::filesystem::exists(server.DevicePath("Office_A4")));
+
+    pp.SetAbortOnCancel(false);
+    EXPECT_FALSE(pp.Print());
+    ASSERT_TRUE(cvp::test::WaitUntilJobsDone(server));
+    EXPECT_EQ(cvp::test::CupsJobLines(server, "completed").size(), 1u);
+    auto info = RunProgram({"pdfinfo", server.DevicePath("Office_A4")});
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +1\n"))) << info.out << info.err;
 }
 
 }  // namespace
