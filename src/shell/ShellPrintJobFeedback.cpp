@@ -34,8 +34,10 @@ void ShellPrintJobFeedback::ShowProgress(const cvp::pageprinter::TPrintProgress&
 
 void ShellPrintJobFeedback::CloseProgress() {
     if (dialog_) {
-        if (dialog_->isVisible())
-            dialog_->close();
+        // Hidden rather than closed: closing a dialog rejects it, which is
+        // its Cancel.
+        dialog_->OnCancel = nullptr;
+        dialog_->hide();
         delete dialog_.data();
     }
 }

@@ -135,6 +135,13 @@ TEST_F(PrintCommand, EveryPageReachesTheQueueOnItsPaper) {
     // Without --printer the default queue prints.
     ASSERT_EQ(Print({report}).exitCode, 0);
     EXPECT_EQ(PdfInfo(Printed("Office_A4"), "Pages"), "3");
+
+    // Landscape sheets come out on the queue's paper, text intact.
+    ASSERT_EQ(Print({"--landscape", "--size", "10", report}).exitCode, 0);
+    std::string out = Printed("Office_A4");
+    ExpectQpdfClean(out);
+    EXPECT_EQ(PdfInfo(out, "Page size").rfind("595 x 842 pts", 0), 0u) << PdfInfo(out, "Page size");
+    EXPECT_EQ(SheetHeads(out), (Strings{"PAGE-1", "PAGE-2", "PAGE-3"}));
 }
 
 TEST_F(PrintCommand, CopiesCollatedOrNotAndPageLists) {
