@@ -12,8 +12,8 @@ int ParseInt(const std::string& option, const std::string& text, int low, int hi
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        throw UsageError(option + " expects a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not \"" + text + "\"");
+        throw UsageError(option + " expects a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -22,8 +22,8 @@ std::vector<double> ParseMargins(const std::string& text) {
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                         : comma - start);
+        std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         double v = std::strtod(part.c_str(), &end);
         if (part.empty() || end != part.c_str() + part.size() || !(v >= 0) || v > 100)
@@ -40,8 +40,9 @@ std::vector<double> ParseMargins(const std::string& text) {
 
 void SetAction(CliOptions& o, Action a, bool& chosen) {
     if (chosen)
-        throw UsageError("only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
-                         "--list-printers and --version may be given");
+        throw UsageError(
+            "only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
+            "--list-printers and --version may be given");
     o.action = a;
     chosen = true;
 }
@@ -123,6 +124,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
                 throw UsageError(cvp::document::EUnknownEncoding(o.encoding).what());
         } else if (a == "--title") {
             o.title = value(i);
+        } else if (a == "--collate" || a == "--no-collate") {
+            o.collate = a == "--collate";
+        } else if (a == "--to-file") {
+            o.toFile = value(i);
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -133,6 +138,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.printer && o.noPrinter)
         throw UsageError("--printer and --no-printer exclude each other");
+    if (o.action != Action::Print && (o.collate || !o.toFile.empty()))
+        throw UsageError("--collate, --no-collate and --to-file go with --print only");
+    if (o.action == Action::Print && o.noPrinter)
+        throw UsageError("--print needs a printer; leave out --no-printer");
     switch (o.action) {
     case Action::Viewer:
         // The window has its own settings and page setup; a layout option
@@ -181,7 +190,9 @@ const char* UsageText() {
            "  --borders tblr                  border lines on the page sides given\n"
            "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
            "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
-           "  --pages LIST, --copies N        pages and copies to print\n"
+           "  --pages LIST, --copies N        pages (e.g. 1,3,5-7,9-) and copies to print\n"
+           "  --collate | --no-collate        copies as 1,2,3,1,2,3 (default) or 1,1,2,2,3,3\n"
+           "  --to-file OUT.pdf               print into a PDF file instead of the printer\n"
            "  --encoding NAME|auto            the report's character set (any name iconv knows)\n"
            "  --title TEXT                    the PDF's title (default: the report's name)\n"
            "  --quiet                         no progress output\n";

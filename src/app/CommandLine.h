@@ -28,6 +28,8 @@ struct CliOptions {
     std::optional<int> copies;
     std::string encoding = "auto";     // of the report: auto, utf-8, windows-1252 or an iconv name
     std::optional<std::string> title;  // of the PDF; the report's name (or "stdin") without it
+    std::optional<bool> collate;
+    std::string toFile;  // --print into this PDF instead of the printer
     bool quiet = false;
     std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
 };

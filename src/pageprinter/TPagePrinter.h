@@ -16,6 +16,7 @@
 #include "pageprinter/PagePrinterTypes.h"
 #include "pageprinter/PaperMetrics.h"
 #include "pageprinter/TPageList.h"
+#include "pageprinter/TPrintJobFeedback.h"
 #include "pageprinter/TextFileChannel.h"
 #include "pageprinter/TextMeasurer.h"
 #include "printing/TSMPrinter.h"
@@ -161,10 +162,20 @@ public:
     void SetProgressMessage(const std::string& value) { progressMessage_ = value; }
     bool AbortOnCancel() const { return abortOnCancel_; }
     void SetAbortOnCancel(bool value) { abortOnCancel_ = value; }
+    // The range of Print; 0 means unset. A range keeps FromPage <= ToPage:
+    // moving one end past the other (while that is set) moves both.
     int FromPage() const { return fromPage_; }
-    void SetFromPage(int value) { fromPage_ = value; }
+    void SetFromPage(int value) {
+        fromPage_ = value;
+        if (toPage_ != 0 && value > toPage_)
+            toPage_ = value;
+    }
     int ToPage() const { return toPage_; }
-    void SetToPage(int value) { toPage_ = value; }
+    void SetToPage(int value) {
+        toPage_ = value;
+        if (value != 0 && fromPage_ > value)
+            fromPage_ = value;
+    }
     TTextFileEncoding TextFileEncoding() const { return textFileEncoding_; }
     void SetTextFileEncoding(TTextFileEncoding value) { textFileEncoding_ = value; }
 
@@ -206,6 +217,21 @@ public:
     // <count>" when there are pages and n is outside them.
     void GoToPage(int pageNumber);
 
+    // --- print job (PagePrinterPrintJob.cpp) -------------------------------
+    // Prints pages FromPage..ToPage of the last layout as they were
+    // recorded, Copies times (collated or not); false when cancelled.
+    bool Print();
+    // Prints the listed pages (decimal texts) in list order; a page above
+    // PageCount gives an empty sheet. False when cancelled; an entry that is
+    // not a page number from 1 up raises EPagePrinter before the job starts.
+    bool PrintPages(const std::vector<std::string>& pages);
+    // The progress dialog's Cancel: the job stops before its next sheet.
+    void CancelPrinting() { cancelRequested_ = true; }
+    // Not owned; nullptr: no progress is shown and a job to a file cannot
+    // ask for its file name.
+    TPrintJobFeedback* JobFeedback() const { return jobFeedback_; }
+    void SetJobFeedback(TPrintJobFeedback* feedback) { jobFeedback_ = feedback; }
+
     TNotifyEvent OnNewPage;
     TNotifyEvent OnNewLine;
     // Hooks for the preview control; they do nothing by default.
@@ -231,6 +257,18 @@ private:
     double ClampMargin(Side side, double value) const;
     void RecomputeLineHeight();
     void ApplyFriendly(bool header);
+
+    // Print job
+    struct TJobSheet {
+        int page;
+        int from;
+        int to;
+    };
+    bool RunPrintJob(const std::vector<TJobSheet>& sheets);
+    void RunJobSheets(const std::vector<TJobSheet>& sheets);
+    void PrintOnePage(const TJobSheet& sheet, bool first);
+    void UpdateProgress(const std::string& message, int page, int from, int to);
+    std::optional<cvp::printing::TDeviceCaps> LayoutPaper() const;
 
     // Recording
     void StartPage();
@@ -322,6 +360,14 @@ private:
     int recorderPen_ = -1;
     TTextFileChannel textFile_;
     std::vector<uint8_t> retiredPage_;
+
+    // Print job state
+    TPrintJobFeedback* jobFeedback_ = nullptr;
+    bool cancelRequested_ = false;
+    bool progressShown_ = false;
+    int progressPosition_ = 0;
+    int jobSheet_ = 0;
+    int jobSheets_ = 0;
 
     // Buffers reused for every drawn line.
     std::vector<int32_t> advances_;

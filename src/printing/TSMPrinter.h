@@ -3,13 +3,18 @@
 // settings (copies and orientation) and its capabilities.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "printing/ESMPrinter.h"
+#include "printing/PrintQueue.h"
 #include "printing/PrinterBackend.h"
+#include "printing/TDeviceProperties.h"
+#include "printing/TPrinterCanvas.h"
 
 namespace cvp::printing {
 
@@ -20,6 +25,8 @@ struct TPrinterDevice {
 };
 
 using TPrinterList = std::vector<std::pair<std::string, TPrinterDevice>>;
+
+class TSpoolFolder;
 
 class TSMPrinter {
 public:
@@ -57,6 +64,30 @@ public:
 
     PrinterBackend& Backend() { return *backend_; }
 
+    // --- print jobs (TSMPrinterJob.cpp) -----------------------------------
+    TPrinterCanvas& Canvas();
+    // Starts a job on the current printer, or into JobOutputFile when that
+    // is set.
+    void StartJob();
+    void NextPage();
+    // Ends the job: its document goes to the printer's queue (or into
+    // JobOutputFile) unless the job was aborted. The job is over afterwards
+    // even when this raises.
+    void FinishJob();
+    void AbortJob();
+    // The paper a job to a file uses when no printer is usable.
+    std::optional<TDeviceCaps> FileJobPaper;
+    // Called while a finished job is handed to the queue, so that windows
+    // stay responsive; AbortJob from there cancels the queue's job.
+    std::function<void()> ProcessMessages;
+    // The queue side of the print system; CUPS unless replaced.
+    PrintQueue& Queue();
+    void SetQueue(std::unique_ptr<PrintQueue> queue);
+
+    // Shows the current printer's device settings in the prompt and keeps
+    // what it leaves in them (TSMPrinterProperties.cpp); always true.
+    bool ShowDeviceProperties(TDevicePropertiesPrompt& prompt);
+
 private:
     struct Impl;
     void RequireIdle() const;
@@ -76,6 +107,18 @@ private:
     bool jobActive_ = false;
     bool jobAborted_ = false;
     friend class TSMPrinterJobAccess;
+
+    void RequireJob() const;
+    void EndJob() noexcept;
+    std::unique_ptr<TPrinterCanvas> canvas_;
+    std::unique_ptr<PrintQueue> queue_;
+    struct TJobTarget {
+        TJobTicket ticket;
+        std::string outputFile;  // empty: the job goes to the queue
+        std::shared_ptr<TSpoolFolder> spool;
+    };
+    TJobTarget jobTarget_;
+    bool jobFinishing_ = false;
 };
 
 // The single instance over CUPS, created on first call.

@@ -20,6 +20,7 @@
 #include "history/THistoryStore.h"
 #include "shell/ProgramIcon.h"
 #include "shell/QtTickDispatcher.h"
+#include "shell/ShellPrintJobFeedback.h"
 #include "shell/TBarCombo.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/ViewerSettings.h"
@@ -77,6 +78,13 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     RawDocumentLines = DocumentLines;
 
     pagePrinter_ = std::make_unique<cvp::pageprinter::TPagePrinter>();
+    // Print jobs ask their questions here; the window shows no progress
+    // dialog, and stays responsive while a job goes to the queue.
+    jobFeedback_ = std::make_unique<ShellPrintJobFeedback>(*pagePrinter_, this);
+    pagePrinter_->SetJobFeedback(jobFeedback_.get());
+    pagePrinter_->SetShowProgress(false);
+    if (auto* printer = pagePrinter_->Printer())
+        printer->ProcessMessages = [] { QCoreApplication::processEvents(); };
     previewPanel = new TPreviewPanel(*pagePrinter_, this);
     previewPanel->setObjectName("previewPanel");
     ApplyPreviewPanelSettings();

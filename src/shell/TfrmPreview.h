@@ -29,10 +29,10 @@ class THistoryStore;
 namespace cvp::support {
 class TacAccurateTimer;
 }
-
 namespace cvp::shell {
 
 class QtTickDispatcher;
+class ShellPrintJobFeedback;
 class TBarCombo;
 class TPreviewPanel;
 
@@ -202,6 +202,7 @@ private:
     bool IsCommandShortcut(const QKeyEvent& event) const;
 
     std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter_;
+    std::unique_ptr<ShellPrintJobFeedback> jobFeedback_;
     std::unique_ptr<cvp::history::THistoryStore> history_;
     std::unique_ptr<QtTickDispatcher> tickDispatcher_;
     std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;

@@ -8,19 +8,24 @@
 #include <sstream>
 
 #include "app/LayoutJob.h"
+#include "app/WordPlacement.h"
 #include "document/DocumentPdfExport.h"
-#include "emf/EmfReader.h"
-#include "emf/EmfRecordTypes.h"
-#include "emf/EmfRecords.h"
-#include "fonts/FontService.h"
 #include "helpers/RunProgram.h"
 
+using cvp::test::ExpectedWordTop;
 using cvp::test::HaveTool;
+using cvp::test::Placed;
+using cvp::test::PopplerWords;
 using cvp::test::ReadFile;
+using cvp::test::RecordedFirstWords;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
+using cvp::test::Word;
 
 namespace {
+
+// The export puts each page's drawing 15 points from the left and top edges.
+constexpr double kOrigin = 15;
 
 // Lines with blanks collapsed and empty ones dropped: pdftotext's column
 // spacing is its own guess, the words and their order are not.
@@ -79,86 +84,6 @@ cvp::app::CliOptions Options(const std::string& input) {
     o.noPrinter = true;
     o.quiet = true;
     return o;
-}
-
-// Where each recorded line's first word starts, in points on the PDF page.
-struct Placed {
-    int page;
-    double x, top;
-    double em;  // font size in points
-    std::string word;
-};
-
-std::vector<Placed> RecordedFirstWords(cvp::pageprinter::TPagePrinter& pp, double zoom) {
-    std::vector<Placed> out;
-    const double px = 72.0 / pp.DpiX() * zoom, py = 72.0 / pp.DpiY() * zoom;
-    for (int page = 1; page <= pp.PageCount(); ++page) {
-        auto rec = pp.PageGraphic(page);
-        cvp::emf::EmfReader reader(rec->bytes);
-        cvp::emf::EmfRecord r;
-        double em = 0;
-        while (reader.Next(r)) {
-            if (r.type == cvp::emf::EMR_EXTCREATEFONTINDIRECTW) {
-                if (auto f = cvp::emf::ParseExtCreateFontIndirectW(r))
-                    em = std::abs(f->logFont.height) * py;
-            }
-            if (r.type != cvp::emf::EMR_EXTTEXTOUTW)
-                continue;
-            auto t = cvp::emf::ParseExtTextOut(r);
-            if (!t)
-                continue;
-            std::u16string s = t->text.Utf16();
-            size_t lead = 0;
-            double x = t->text.reference.x;
-            while (lead < s.size() && s[lead] == u' ')
-                x += t->text.dx[lead++];
-            if (lead == s.size())
-                continue;
-            std::string word;
-            for (size_t k = lead; k < s.size() && s[k] != u' ' && s[k] < 0x80; ++k)
-                word += char(s[k]);
-            out.push_back({page, 15 + x * px, 15 + t->text.reference.y * py, em, word});
-        }
-    }
-    return out;
-}
-
-struct Word {
-    int page;
-    double xMin, yMin;
-    std::string text;
-};
-
-std::vector<Word> PopplerWords(const std::string& pdf, const std::string& html) {
-    auto run = RunProgram({"pdftotext", "-bbox", pdf, html});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<Word> words;
-    std::istringstream in(ReadFile(html));
-    std::string line;
-    int page = 0;
-    std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)"[^>]*>([^<]*)</word>)re");
-    while (std::getline(in, line)) {
-        if (line.find("<page ") != std::string::npos)
-            ++page;
-        std::smatch m;
-        if (std::regex_search(line, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), m[3]});
-    }
-    return words;
-}
-
-// pdftotext puts a word's top at its baseline less the ascent the font's
-// descriptor gives, while the layout puts the baseline one ascent of the
-// face's character cell below the line's top.
-double ExpectedWordTop(const Placed& p, const std::string& pdf) {
-    static const int cellAscent =
-        cvp::fonts::FontFace::Open({"Courier New", false, false})->Metrics(1000).ascent;
-    std::smatch m;
-    std::string raw = ReadFile(pdf);
-    int descriptorAscent = cellAscent;
-    if (std::regex_search(raw, m, std::regex(R"(/Ascent (-?\d+))")))
-        descriptorAscent = std::stoi(m[1]);
-    return p.top + p.em * (cellAscent - descriptorAscent) / 1000.0;
 }
 
 // Saves a report the way the command line does and returns the layout.
@@ -232,7 +157,7 @@ TEST(PdfExportJudges, ReadersGetBackTextFontsAndPositions) {
 
         // Each line's first word lands where the layout put it.
         std::vector<Word> words = PopplerWords(pdf, tmp.File("bbox.html"));
-        std::vector<Placed> expected = RecordedFirstWords(*job.pagePrinter, 1.0);
+        std::vector<Placed> expected = RecordedFirstWords(*job.pagePrinter, 1.0, kOrigin, kOrigin);
         ASSERT_FALSE(expected.empty());
         int misplaced = 0;
         for (const Placed& e : expected) {
@@ -259,7 +184,8 @@ TEST(PdfExportJudges, PrintedSizeAtZoomHundredAndTwiceAtTwoHundred) {
         SCOPED_TRACE(zoom);
         std::string pdf = tmp.File("r" + std::to_string(zoom) + ".pdf");
         cvp::app::LayoutJob job = Save(input, pdf, zoom);
-        std::vector<Placed> expected = RecordedFirstWords(*job.pagePrinter, zoom / 100.0);
+        std::vector<Placed> expected =
+            RecordedFirstWords(*job.pagePrinter, zoom / 100.0, kOrigin, kOrigin);
         std::vector<Word> words = PopplerWords(pdf, tmp.File("bbox.html"));
         ASSERT_EQ(expected.size(), 2u);
         ASSERT_EQ(words.size(), 2u);

@@ -52,6 +52,16 @@ void TPDFPage::DrawForm(int index) {
     AppendLine("q /IF" + IntToStr(index) + " Do Q");
 }
 
+void TPDFPage::DrawSharedForm(TPDFForm& form) {
+    size_t index = 0;
+    while (index < sharedForms_.size() && sharedForms_[index] != &form)
+        ++index;
+    if (index == sharedForms_.size())
+        sharedForms_.push_back(&form);
+    EndText();
+    AppendLine("q /SF" + IntToStr(static_cast<int64_t>(index)) + " Do Q");
+}
+
 void TPDFPage::CreateDrawingCanvas() {
     if (drawingCanvas_)
         throw EPDFError("Canvas for this page already created");
@@ -76,6 +86,8 @@ void TPDFPage::Save(TPDFObject& parent) {
     std::vector<std::pair<std::string, TPDFObject*>> extra;
     for (size_t i = 0; i < forms_.size(); ++i)
         extra.emplace_back("IF" + IntToStr(static_cast<int64_t>(i)), forms_[i].get());
+    for (size_t i = 0; i < sharedForms_.size(); ++i)
+        extra.emplace_back("SF" + IntToStr(static_cast<int64_t>(i)), sharedForms_[i]);
     WriteResourceEntries(extra);
     e.EndObject();
 
@@ -95,6 +107,7 @@ void TPDFPage::Save(TPDFObject& parent) {
     e.EndObject();
 
     forms_.clear();
+    sharedForms_.clear();
     saved_ = true;
 }
 

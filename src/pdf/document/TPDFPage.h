@@ -66,6 +66,16 @@ public:
     // top-left pixel takes the place of the origin.
     TPDFPlayReport PlayMetafileArea(std::span<const uint8_t> emf, const emf::RectL& area,
                                     double scaleX, double scaleY, double left, double top);
+    // Converts a metafile as PlayMetafile would, into a form that no page
+    // owns: a drawing shown on several pages of the same size is converted
+    // once, written once by its owner (TPDFForm::Save) and placed on each
+    // page with DrawSharedForm. Null when the drawing has no size.
+    std::unique_ptr<TPDFForm> MetafileForm(std::span<const uint8_t> emf, double scaleX,
+                                           double scaleY, double left, double top,
+                                           TPDFPlayReport& report);
+    // Places a form kept and written by someone else; only its object number
+    // goes into this page's resources.
+    void DrawSharedForm(TPDFForm& form);
 
     // The page's own drawing surface for recordings drawn onto it.
     void CreateDrawingCanvas();
@@ -85,6 +95,7 @@ private:
     TPDFPageOrientation orientation_ = poPagePortrait;
     TPDFPageRotate rotation_ = pr0;
     std::vector<std::unique_ptr<TPDFForm>> forms_;
+    std::vector<TPDFForm*> sharedForms_;
     bool drawingCanvas_ = false;
     bool saved_ = false;
 };

@@ -10,8 +10,10 @@ namespace cvp::pdf {
 
 namespace {
 
-TPDFPlayReport Play(TPDFPage& page, std::span<const uint8_t> emf, const emf::RectL* area, double sx,
-                    double sy, double ox, double oy) {
+// The form of a metafile with its placement on the page in its matrix.
+std::unique_ptr<TPDFForm> Convert(const TPDFPage& page, std::span<const uint8_t> emf,
+                                  const emf::RectL* area, double sx, double sy, double ox,
+                                  double oy, TPDFPlayReport& report) {
     TPDFEMFParseOptions& options = page.Owner().EMFOptions();
     std::unique_ptr<TPDFForm> form = page.NewForm();
     TEMWParser parser(*form, &page.Owner().Images(), options);
@@ -34,25 +36,32 @@ TPDFPlayReport Play(TPDFPage& page, std::span<const uint8_t> emf, const emf::Rec
         s = std::min(ref.WidthPx / w, ref.HeightPx / h);
     parser.SetReduction(s);
 
-    TPDFPlayReport report;
+    report = TPDFPlayReport{};
     int width = 0, height = 0;
     parser.GetSize(width, height);
     if (width == 0 || height == 0)
-        return report;
+        return nullptr;
     double d2p = page.D2P();
     form->SetSize(int(std::nearbyint(std::abs(width) / d2p)),
                   int(std::nearbyint(std::abs(height) / d2p)));
     parser.Execute();
 
-    page.EndText();
-    int index = page.AddForm(std::move(form));
-    page.DrawForm(index);
-    TPDFForm& placed = page.Form(index);
-    double pageHeight = page.Height() * d2p, formHeight = placed.Height() * d2p;
-    placed.SetMatrix(sx / s, 0, 0, sy / s, ox / d2p, (pageHeight - sy * formHeight / s - oy) / d2p);
+    double pageHeight = page.Height() * d2p, formHeight = form->Height() * d2p;
+    form->SetMatrix(sx / s, 0, 0, sy / s, ox / d2p, (pageHeight - sy * formHeight / s - oy) / d2p);
     report.Drawn = true;
     report.Damage = parser.Damage();
     report.FailedRecords = parser.FailedRecords();
+    return form;
+}
+
+TPDFPlayReport Play(TPDFPage& page, std::span<const uint8_t> emf, const emf::RectL* area, double sx,
+                    double sy, double ox, double oy) {
+    TPDFPlayReport report;
+    std::unique_ptr<TPDFForm> form = Convert(page, emf, area, sx, sy, ox, oy, report);
+    if (!form)
+        return report;
+    page.EndText();
+    page.DrawForm(page.AddForm(std::move(form)));
     return report;
 }
 
@@ -66,6 +75,12 @@ TPDFPlayReport TPDFPage::PlayMetafile(std::span<const uint8_t> emf, double scale
 TPDFPlayReport TPDFPage::PlayMetafileArea(std::span<const uint8_t> emf, const emf::RectL& area,
                                           double scaleX, double scaleY, double left, double top) {
     return Play(*this, emf, &area, scaleX, scaleY, left, top);
+}
+
+std::unique_ptr<TPDFForm> TPDFPage::MetafileForm(std::span<const uint8_t> emf, double scaleX,
+                                                 double scaleY, double left, double top,
+                                                 TPDFPlayReport& report) {
+    return Convert(*this, emf, nullptr, scaleX, scaleY, left, top, report);
 }
 
 }  // namespace cvp::pdf

@@ -1,0 +1,223 @@
+// The print job: the recorded pages replayed onto the printer, sheet by
+// sheet, with the copies made here.
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "pageprinter/PageRange.h"
+#include "pageprinter/TPagePrinter.h"
+#include "support/TextFields.h"
+
+namespace cvp::pageprinter {
+
+using cvp::printing::ESMPrinter;
+using cvp::printing::TSMPrinter;
+
+namespace {
+
+const char* const kCancelled = "Printing Cancelled";
+const char* const kFinish = "<FINISH>";
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    return std::filesystem::absolute(a, ec).lexically_normal() ==
+           std::filesystem::absolute(b, ec).lexically_normal();
+}
+
+}  // namespace
+
+bool TPagePrinter::Print() {
+    if (Printing())
+        EndDoc();
+    const int count = PageCount();
+    if (count == 0)
+        return true;
+    const int from = fromPage_ <= 0 ? 1 : std::min(fromPage_, count);
+    const int to = toPage_ <= 0 ? count : std::min(toPage_, count);
+    std::vector<TJobSheet> sheets;
+    for (int page = from; page <= to; ++page)
+        sheets.push_back({page, from, to});
+    return RunPrintJob(sheets);
+}
+
+bool TPagePrinter::PrintPages(const std::vector<std::string>& pages) {
+    if (Printing())
+        EndDoc();
+    if (PageCount() == 0 || pages.empty())
+        return true;
+    // Checked before anything is sent: a bad entry must not end the job
+    // halfway through.
+    std::vector<TJobSheet> sheets;
+    for (const std::string& entry : pages) {
+        std::optional<int> page = ParsePageNumber(cvp::support::Trim(entry));
+        if (!page || *page < 1)
+            throw EPagePrinter("\"" + entry + "\" is not a valid page number");
+        sheets.push_back({*page, *page, *page});
+    }
+    return RunPrintJob(sheets);
+}
+
+// The paper the pages were laid out on when no printer could be asked, so
+// that a job into a file can still run.
+std::optional<cvp::printing::TDeviceCaps> TPagePrinter::LayoutPaper() const {
+    TPaperMetrics m = Metrics();
+    if (!m.fallback)
+        return std::nullopt;
+    cvp::printing::TDeviceCaps caps;
+    caps.logPixelsX = m.dpiX;
+    caps.logPixelsY = m.dpiY;
+    caps.physicalWidth = UnitsToPixels(m.pageWidth, m.dpiX, unit_);
+    caps.physicalHeight = UnitsToPixels(m.pageHeight, m.dpiY, unit_);
+    caps.physicalOffsetX = UnitsToPixels(m.offsetLeft, m.dpiX, unit_);
+    caps.physicalOffsetY = UnitsToPixels(m.offsetTop, m.dpiY, unit_);
+    return caps;
+}
+
+bool TPagePrinter::RunPrintJob(const std::vector<TJobSheet>& sheets) {
+    if (printer_ == nullptr)
+        throw ESMPrinter("No printer is available");
+    TSMPrinter& printer = *printer_;
+
+    // The queue prints every sheet once; the job repeats sheets itself. A
+    // printer without device settings has no copies count to change.
+    std::optional<int> savedCopies;
+    try {
+        savedCopies = printer.Copies();
+    } catch (const ESMPrinter&) {
+    }
+    if (savedCopies)
+        printer.SetCopies(1);
+    // The printer's copies come back whatever happens to the job.
+    struct Restore {
+        TSMPrinter& printer;
+        std::optional<int> copies;
+        ~Restore() {
+            printer.JobOutputFile.clear();
+            if (copies && !printer.JobActive()) {
+                try {
+                    printer.SetCopies(*copies);
+                } catch (...) {
+                }
+            }
+        }
+    } restore{printer, savedCopies};
+
+    cancelRequested_ = false;
+    jobSheet_ = 0;
+    jobSheets_ = static_cast<int>(std::min<size_t>(sheets.size() * static_cast<size_t>(copies_),
+                                                   std::numeric_limits<int>::max()));
+    try {
+        RunJobSheets(sheets);
+    } catch (const ECancelPrinting&) {
+        UpdateProgress(kFinish, 0, 0, 0);
+        if (printer.JobActive()) {
+            if (abortOnCancel_)
+                printer.AbortJob();
+            else
+                printer.FinishJob();
+        }
+        return false;
+    } catch (...) {
+        UpdateProgress(kFinish, 0, 0, 0);
+        // Ended before the error is reported: a job left running would make
+        // every later printer change fail with "Printing in progress".
+        if (printer.JobActive()) {
+            try {
+                printer.AbortJob();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    UpdateProgress(kFinish, 0, 0, 0);
+    return true;
+}
+
+void TPagePrinter::RunJobSheets(const std::vector<TJobSheet>& sheets) {
+    TSMPrinter& printer = *printer_;
+    if (printToFile_) {
+        std::optional<std::string> answer =
+            jobFeedback_ ? jobFeedback_->AskPrintFileName() : std::nullopt;
+        std::string file = answer ? cvp::support::Trim(*answer) : "";
+        // No name is no go-ahead: the job must not land on paper instead.
+        if (file.empty())
+            throw ECancelPrinting(kCancelled);
+        if (SameFile(file, filename_))
+            throw EPagePrinter("The print file must not be the report itself");
+        printer.JobOutputFile = file;
+    } else {
+        printer.JobOutputFile.clear();
+    }
+    printer.FileJobPaper = LayoutPaper();
+    printer.StartJob();
+    const size_t count = sheets.size();
+    const int copies = copies_;
+    if (collate_) {
+        for (int c = 1; c <= copies; ++c)
+            for (size_t i = 0; i < count; ++i)
+                PrintOnePage(sheets[i], i == 0 && c == 1);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 1; c <= copies; ++c)
+                PrintOnePage(sheets[i], i == 0 && c == 1);
+    }
+    printer.FinishJob();
+}
+
+void TPagePrinter::PrintOnePage(const TJobSheet& sheet, bool first) {
+    if (showProgress_ && showCancel_ && jobFeedback_)
+        jobFeedback_->ProcessMessages();
+    if (cancelRequested_)
+        throw ECancelPrinting(kCancelled);
+    ++jobSheet_;
+    UpdateProgress(progressMessage_, sheet.page, sheet.from, sheet.to);
+    // The page break comes before a sheet rather than after the one before:
+    // a job cancelled between sheets must not end with an empty one.
+    if (!first)
+        printer_->NextPage();
+    if (sheet.page >= 1 && sheet.page <= PageCount()) {
+        cvp::printing::TPrinterCanvas& canvas = printer_->Canvas();
+        // Each recording is converted once per job, however many copies.
+        if (!canvas.DrawKnownRecording(sheet.page))
+            canvas.DrawRecording(sheet.page, PageGraphic(sheet.page)->bytes);
+    }
+}
+
+void TPagePrinter::UpdateProgress(const std::string& message, int page, int from, int to) {
+    if (showProgress_ && message != kFinish) {
+        if (!progressShown_) {
+            progressShown_ = true;
+            progressPosition_ = 0;
+        }
+        TPrintProgress p;
+        p.caption = Title();
+        p.status = message.empty() ? "Sending Pages To Printer" : message;
+        const int pages = to - from + 1;
+        p.maximum = copies_ * pages;
+        // The bar starts again from the beginning once it is full, as a
+        // list's sheets each count as a range of their own.
+        ++progressPosition_;
+        p.position = p.maximum > 0 ? (progressPosition_ - 1) % p.maximum + 1 : 0;
+        p.pageText = "Page " + std::to_string(page);
+        if (from == 1) {
+            p.pageText += " of " + std::to_string(pages);
+            if (copies_ > 1)
+                p.pageText += " x " + std::to_string(copies_) + " Copies";
+        }
+        p.showCancel = showCancel_;
+        p.sheet = jobSheet_;
+        p.sheets = jobSheets_;
+        if (jobFeedback_)
+            jobFeedback_->ShowProgress(p);
+    } else if (progressShown_) {
+        progressShown_ = false;
+        if (jobFeedback_)
+            jobFeedback_->CloseProgress();
+    }
+}
+
+}  // namespace cvp::pageprinter

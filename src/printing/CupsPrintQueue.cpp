@@ -1,0 +1,216 @@
+#include "printing/CupsPrintQueue.h"
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "printing/ESMPrinter.h"
+
+namespace cvp::printing {
+
+namespace {
+
+constexpr size_t kChunk = 1 << 16;
+
+int GiveUp(http_t*, void*) {
+    return 0;
+}
+
+// A connection to the server with the named destination and its details;
+// everything is freed with it.
+struct DestConnection {
+    http_t* http = nullptr;
+    cups_dest_t* dest = nullptr;
+    cups_dinfo_t* info = nullptr;
+
+    DestConnection() = default;
+    DestConnection(const DestConnection&) = delete;
+    DestConnection& operator=(const DestConnection&) = delete;
+    ~DestConnection() {
+        if (info)
+            cupsFreeDestInfo(info);
+        if (dest)
+            cupsFreeDests(1, dest);
+        if (http)
+            httpClose(http);
+    }
+};
+
+// Opens the server with our own short timeout (libcups would wait a minute
+// on a silent server); false when nothing answers or the queue is unknown.
+bool Open(const std::string& printer, DestConnection& c, std::string& why) {
+    c.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          CupsPrintQueue::kTimeoutMs, nullptr);
+    if (!c.http) {
+        why = "The print server does not answer";
+        return false;
+    }
+    httpSetTimeout(c.http, CupsPrintQueue::kTimeoutMs / 1000.0, GiveUp, nullptr);
+    size_t slash = printer.find('/');
+    std::string base = printer.substr(0, slash);
+    std::string instance = slash == std::string::npos ? "" : printer.substr(slash + 1);
+    c.dest = cupsGetNamedDest(c.http, base.c_str(), instance.empty() ? nullptr : instance.c_str());
+    if (!c.dest) {
+        why = "The print server does not know the printer \"" + printer + "\"";
+        return false;
+    }
+    c.info = cupsCopyDestInfo(c.http, c.dest);
+    if (!c.info) {
+        why = std::string("The print server cannot describe the printer: ") + cupsLastErrorString();
+        return false;
+    }
+    return true;
+}
+
+std::string Refused(const char* what) {
+    std::string reason = cupsLastErrorString();
+    return std::string(what) + (reason.empty() ? "" : ": " + reason);
+}
+
+struct OptionList {
+    int count = 0;
+    cups_option_t* options = nullptr;
+    ~OptionList() { cupsFreeOptions(count, options); }
+    void Add(const char* name, const std::string& value) {
+        count = cupsAddOption(name, value.c_str(), count, &options);
+    }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+int CupsPrintQueue::Submit(const TJobTicket& ticket, const std::string& pdfPath,
+                           const std::function<bool()>& keepGoing) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(pdfPath.c_str(), "rb"));
+    if (!file)
+        throw ESMPrinter("The job file \"" + pdfPath + "\" cannot be read");
+    DestConnection c;
+    std::string why;
+    if (!Open(ticket.printer, c, why))
+        throw ESMPrinter(why);
+
+    // The program repeats the sheets itself, so the queue prints each once.
+    OptionList options;
+    options.Add("copies", "1");
+    if (!ticket.media.empty())
+        options.Add("media", ticket.media);
+    int jobId = 0;
+    ipp_status_t status = cupsCreateDestJob(c.http, c.dest, c.info, &jobId, ticket.title.c_str(),
+                                            options.count, options.options);
+    if (status > IPP_STATUS_OK_CONFLICTING || jobId <= 0)
+        throw ESMPrinter(Refused("The printer refused the job"));
+
+    auto cancel = [&] { cupsCancelDestJob(c.http, c.dest, jobId); };
+    if (cupsStartDestDocument(c.http, c.dest, c.info, jobId, ticket.title.c_str(), CUPS_FORMAT_PDF,
+                              0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+        std::string message = Refused("The printer refused the job");
+        cancel();
+        throw ESMPrinter(message);
+    }
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    bool stopped = false;
+    while (true) {
+        if (keepGoing && !keepGoing()) {
+            stopped = true;
+            break;
+        }
+        size_t n = std::fread(buffer.get(), 1, kChunk, file.get());
+        if (n == 0)
+            break;
+        if (cupsWriteRequestData(c.http, buffer.get(), n) != HTTP_STATUS_CONTINUE) {
+            std::string message = Refused("Sending the job to the printer failed");
+            cupsFinishDestDocument(c.http, c.dest, c.info);
+            cancel();
+            throw ESMPrinter(message);
+        }
+    }
+    if (stopped) {
+        // The document is dropped unfinished, so the queue never prints a
+        // part of it; the job is cancelled over a fresh connection.
+        httpClose(c.http);
+        c.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kTimeoutMs, nullptr);
+        if (c.http)
+            cancel();
+        return 0;
+    }
+    if (std::ferror(file.get())) {
+        cupsFinishDestDocument(c.http, c.dest, c.info);
+        cancel();
+        throw ESMPrinter("The job file \"" + pdfPath + "\" cannot be read");
+    }
+    status = cupsFinishDestDocument(c.http, c.dest, c.info);
+    if (status > IPP_STATUS_OK_CONFLICTING) {
+        std::string message = Refused("The printer refused the job");
+        cancel();
+        throw ESMPrinter(message);
+    }
+    return jobId;
+}
+
+std::optional<TDeviceOptions> CupsPrintQueue::Options(const std::string& printer) {
+    DestConnection c;
+    std::string why;
+    if (!Open(printer, c, why))
+        return std::nullopt;
+    TDeviceOptions options;
+    options.copiesMax = 9999;
+    if (ipp_attribute_t* copies = cupsFindDestSupported(c.http, c.dest, c.info, "copies")) {
+        if (ippGetValueTag(copies) == IPP_TAG_RANGE) {
+            int upper = 1;
+            int lower = ippGetRange(copies, 0, &upper);
+            options.copiesMin = lower < 1 ? 1 : lower;
+            options.copiesMax = upper < options.copiesMin ? options.copiesMin : upper;
+        }
+    }
+    auto addOrientation = [&](TPrinterOrientation o) {
+        for (TPrinterOrientation known : options.orientations)
+            if (known == o)
+                return;
+        options.orientations.push_back(o);
+    };
+    if (ipp_attribute_t* o =
+            cupsFindDestSupported(c.http, c.dest, c.info, "orientation-requested")) {
+        for (int i = 0; i < ippGetCount(o); ++i) {
+            int value = ippGetInteger(o, i);
+            if (value == IPP_ORIENT_PORTRAIT)
+                addOrientation(TPrinterOrientation::poPortrait);
+            else if (value == IPP_ORIENT_LANDSCAPE)
+                addOrientation(TPrinterOrientation::poLandscape);
+        }
+    }
+    // Every page is laid out in either orientation, whatever the queue lists.
+    addOrientation(TPrinterOrientation::poPortrait);
+    addOrientation(TPrinterOrientation::poLandscape);
+
+    int count = cupsGetDestMediaCount(c.http, c.dest, c.info, CUPS_MEDIA_FLAGS_DEFAULT);
+    for (int i = 0; i < count; ++i) {
+        cups_size_t size{};
+        if (!cupsGetDestMediaByIndex(c.http, c.dest, c.info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
+            size.width <= 0 || size.length <= 0)
+            continue;
+        bool known = false;
+        for (const TMediaChoice& m : options.media)
+            known = known || m.name == size.media;
+        if (known)
+            continue;
+        TMediaChoice choice;
+        choice.name = size.media;
+        const char* label =
+            cupsLocalizeDestMedia(c.http, c.dest, c.info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        choice.label = label && *label ? label : size.media;
+        choice.width = size.width;
+        choice.length = size.length;
+        choice.left = size.left;
+        choice.top = size.top;
+        options.media.push_back(choice);
+    }
+    return options;
+}
+
+}  // namespace cvp::printing
