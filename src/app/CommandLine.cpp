@@ -10,8 +10,8 @@ int ParseInt(const std::string& option, const std::string& text, int low, int hi
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        throw UsageError(option + " expects a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not \"" + text + "\"");
+        throw UsageError(option + " expects a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -20,8 +20,8 @@ std::vector<double> ParseMargins(const std::string& text) {
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                         : comma - start);
+        std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         double v = std::strtod(part.c_str(), &end);
         if (part.empty() || end != part.c_str() + part.size() || !(v >= 0) || v > 100)
@@ -38,8 +38,9 @@ std::vector<double> ParseMargins(const std::string& text) {
 
 void SetAction(CliOptions& o, Action a, bool& chosen) {
     if (chosen)
-        throw UsageError("only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
-                         "--list-printers and --version may be given");
+        throw UsageError(
+            "only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
+            "--list-printers and --version may be given");
     o.action = a;
     chosen = true;
 }
@@ -126,29 +127,30 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (o.printer && o.noPrinter)
         throw UsageError("--printer and --no-printer exclude each other");
     switch (o.action) {
-    case Action::Viewer:
-        // The window has its own settings and page setup; a layout option
-        // here would be silently lost, so it is refused.
-        if (!headlessOption.empty())
-            throw UsageError(headlessOption +
-                             " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
-        o.viewerArgs = positional;
-        break;
-    case Action::Version:
-    case Action::Help:
-    case Action::ListPrinters:
-    case Action::Emf2Pdf:
-        if (!positional.empty())
-            throw UsageError("unexpected argument " + positional.front());
-        break;
-    case Action::Pdf:
-    case Action::Text:
-    case Action::EmfDir:
-    case Action::Print:
-        if (positional.size() != 1)
-            throw UsageError("expected exactly one document file");
-        o.input = positional.front();
-        break;
+        case Action::Viewer:
+            // The window has its own settings and page setup; a layout option
+            // here would be silently lost, so it is refused.
+            if (!headlessOption.empty())
+                throw UsageError(
+                    headlessOption +
+                    " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
+            o.viewerArgs = positional;
+            break;
+        case Action::Version:
+        case Action::Help:
+        case Action::ListPrinters:
+        case Action::Emf2Pdf:
+            if (!positional.empty())
+                throw UsageError("unexpected argument " + positional.front());
+            break;
+        case Action::Pdf:
+        case Action::Text:
+        case Action::EmfDir:
+        case Action::Print:
+            if (positional.size() != 1)
+                throw UsageError("expected exactly one document file");
+            o.input = positional.front();
+            break;
     }
     return o;
 }
@@ -156,6 +158,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
 const char* UsageText() {
     return "Usage:\n"
            "  cvpreview [FILE] [/S] [/D]            open the viewer (no other options)\n"
+           "  cvpreview /A=LIST | /R=LIST | /X      register file types (prv;log) for you or\n"
+           "                                        all users, or remove them; no window\n"
            "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF\n"
            "  cvpreview --text OUT.txt FILE         lay out FILE as plain text\n"
            "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"
@@ -172,7 +176,8 @@ const char* UsageText() {
            "  --page-numbers                  footer with the page number\n"
            "  --borders tblr                  border lines on the page sides given\n"
            "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
-           "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
+           "  --max-lines N                   most lines per page the fit allows for (default "
+           "200)\n"
            "  --pages LIST, --copies N        pages and copies to print\n"
            "  --quiet                         no progress output\n";
 }
