@@ -10,7 +10,10 @@
 namespace cvp::shell {
 
 QString HelpFilePath() {
-    const QString folder = QString::fromStdString(cvp::support::ApplicationFolder());
+    return HelpFilePath(QString::fromStdString(cvp::support::ApplicationFolder()));
+}
+
+QString HelpFilePath(const QString& folder) {
     const QString beside = folder + "docs/index.html";
     const QString installed = folder + "../share/cvpreview/docs/index.html";
     if (!cvp::support::FileExistsNotDir(beside.toStdString()) &&

@@ -12,6 +12,8 @@ namespace cvp::shell {
 // Path of the manual's first page: <folder of the executable>/docs/index.html,
 // or the installed one when only that exists.
 QString HelpFilePath();
+// The same for a program in the given folder (ending with "/").
+QString HelpFilePath(const QString& programFolder);
 
 // Opens HelpFilePath(); says "Help file not found!" when it is missing or the
 // desktop cannot open it.
