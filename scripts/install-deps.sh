@@ -9,12 +9,16 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev zlib1g-dev libssl-dev libsqlite3-dev libcups2-dev
   qt6-base-dev libxcb1-dev
   # program at run time
-  fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core xdg-user-dirs
+  fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core xdg-user-dirs qt6-qpa-plugins
   # tests and their judges
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   cups-daemon cups-client cups-filters
   qpdf poppler-utils opentype-sanitizer emf2svg printemf librsvg2-bin
-  sqlite3 openssl xvfb xauth xdotool xdg-utils desktop-file-utils strace
+  sqlite3 openssl xvfb xauth xdotool strace
+  # file-type registration and the Debian package: xdg-mime answers through
+  # mimetype (libfile-mimeinfo-perl), gio launches desktop entries,
+  # dpkg-shlibdeps computes the package's dependencies
+  xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
 )
 
 missing=()

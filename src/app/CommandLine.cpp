@@ -143,29 +143,30 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (o.action == Action::Print && o.noPrinter)
         throw UsageError("--print needs a printer; leave out --no-printer");
     switch (o.action) {
-    case Action::Viewer:
-        // The window has its own settings and page setup; a layout option
-        // here would be silently lost, so it is refused.
-        if (!headlessOption.empty())
-            throw UsageError(headlessOption +
-                             " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
-        o.viewerArgs = positional;
-        break;
-    case Action::Version:
-    case Action::Help:
-    case Action::ListPrinters:
-    case Action::Emf2Pdf:
-        if (!positional.empty())
-            throw UsageError("unexpected argument " + positional.front());
-        break;
-    case Action::Pdf:
-    case Action::Text:
-    case Action::EmfDir:
-    case Action::Print:
-        if (positional.size() != 1)
-            throw UsageError("expected exactly one document file");
-        o.input = positional.front();
-        break;
+        case Action::Viewer:
+            // The window has its own settings and page setup; a layout option
+            // here would be silently lost, so it is refused.
+            if (!headlessOption.empty())
+                throw UsageError(
+                    headlessOption +
+                    " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
+            o.viewerArgs = positional;
+            break;
+        case Action::Version:
+        case Action::Help:
+        case Action::ListPrinters:
+        case Action::Emf2Pdf:
+            if (!positional.empty())
+                throw UsageError("unexpected argument " + positional.front());
+            break;
+        case Action::Pdf:
+        case Action::Text:
+        case Action::EmfDir:
+        case Action::Print:
+            if (positional.size() != 1)
+                throw UsageError("expected exactly one document file");
+            o.input = positional.front();
+            break;
     }
     return o;
 }
@@ -173,7 +174,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
 const char* UsageText() {
     return "Usage:\n"
            "  cvpreview [FILE] [/S] [/D]            open the viewer (no other options)\n"
-           "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF (FILE - is stdin)\n"
+           "  cvpreview /A=LIST | /R=LIST | /X      register file types (prv;log) for you or\n"
+           "                                        all users, or remove them; no window\n"
+           "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF (FILE - is "
+           "stdin)\n"
            "  cvpreview --text OUT.txt FILE         lay out FILE as plain text\n"
            "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"
            "  cvpreview --emf2pdf IN.emf OUT.pdf    convert an enhanced metafile to PDF\n"
@@ -189,7 +193,8 @@ const char* UsageText() {
            "  --page-numbers                  footer with the page number\n"
            "  --borders tblr                  border lines on the page sides given\n"
            "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
-           "  --max-lines N                   most lines per page the fit allows for (default 200)\n"
+           "  --max-lines N                   most lines per page the fit allows for (default "
+           "200)\n"
            "  --pages LIST, --copies N        pages (e.g. 1,3,5-7,9-) and copies to print\n"
            "  --collate | --no-collate        copies as 1,2,3,1,2,3 (default) or 1,1,2,2,3,3\n"
            "  --to-file OUT.pdf               print into a PDF file instead of the printer\n"

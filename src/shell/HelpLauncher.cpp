@@ -1,6 +1,7 @@
 #include "shell/HelpLauncher.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 #include "support/FileChecks.h"
@@ -9,7 +10,16 @@
 namespace cvp::shell {
 
 QString HelpFilePath() {
-    return QString::fromStdString(cvp::support::ApplicationFolder()) + "docs/index.html";
+    return HelpFilePath(QString::fromStdString(cvp::support::ApplicationFolder()));
+}
+
+QString HelpFilePath(const QString& folder) {
+    const QString beside = folder + "docs/index.html";
+    const QString installed = folder + "../share/cvpreview/docs/index.html";
+    if (!cvp::support::FileExistsNotDir(beside.toStdString()) &&
+        cvp::support::FileExistsNotDir(installed.toStdString()))
+        return QDir::cleanPath(installed);
+    return beside;
 }
 
 void OpenHelpFile(QWidget* parent) {

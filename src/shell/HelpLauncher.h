@@ -1,6 +1,7 @@
 #pragma once
-// Opens the user manual, an HTML file installed beside the executable in the
-// folder "docs", with the desktop's browser.
+// Opens the user manual, an HTML file in the folder "docs" beside the
+// executable (a build) or in <P>/share/cvpreview/docs (a program installed as
+// <P>/bin/cvpreview), with the desktop's browser.
 
 #include <QString>
 
@@ -8,8 +9,11 @@ class QWidget;
 
 namespace cvp::shell {
 
-// Path of the manual's first page: <folder of the executable>/docs/index.html.
+// Path of the manual's first page: <folder of the executable>/docs/index.html,
+// or the installed one when only that exists.
 QString HelpFilePath();
+// The same for a program in the given folder (ending with "/").
+QString HelpFilePath(const QString& programFolder);
 
 // Opens HelpFilePath(); says "Help file not found!" when it is missing or the
 // desktop cannot open it.

@@ -4,11 +4,19 @@
 #include <cstdio>
 
 #include "shell/DisplayCheck.h"
+#include "shell/FileTypeRegistration.h"
+#include "shell/StartupArgs.h"
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
 
 int RunViewer(const char* argv0, const std::vector<std::string>& args) {
+    // The registration switches end the program without a window, so they
+    // run before anything needs a display: from an installer or over ssh.
+    if (const StartupArgs startup = ParseStartupArgs(args); startup.exitRequested) {
+        RunRegistrationSteps(startup.registration);
+        return 0;
+    }
     if (const std::string why = DisplayUnavailableReason(); !why.empty()) {
         std::fprintf(stderr, "cvpreview: %s\n", why.c_str());
         return 1;
@@ -19,10 +27,7 @@ int RunViewer(const char* argv0, const std::vector<std::string>& args) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvane Preview");
     TfrmPreview window(args);
-    // The registration switches end the program without a window; so does
-    // an open dialog cancelled at start.
-    // TODO(file-type registration): perform window.Startup.registerMachine,
-    // registerUser and unregisterAll here once that module exists.
+    // An open dialog cancelled at start ends the program.
     if (window.ExitRequested || !window.StartupCompleted())
         return 0;
     return app.exec();

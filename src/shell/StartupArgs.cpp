@@ -66,14 +66,14 @@ StartupArgs ParseStartupArgs(const std::vector<std::string>& args) {
                 break;
             case 'R':
             case 'A': {
-                auto& target = letter == 'R' ? result.registerMachine : result.registerUser;
+                const RegistrationKind kind = letter == 'R' ? rkMachine : rkUser;
                 for (auto& item : ExtensionList(arg))
-                    target.push_back(std::move(item));
+                    result.registration.push_back({kind, std::move(item)});
                 result.exitRequested = true;
                 break;
             }
             case 'X':
-                result.unregisterAll = true;
+                result.registration.push_back({rkRemoveAll, {}});
                 result.exitRequested = true;
                 break;
             default:

@@ -7,14 +7,26 @@
 
 namespace cvp::shell {
 
+enum RegistrationKind {
+    rkMachine,    // /R: register an extension for every user of the machine
+    rkUser,       // /A: register it for the current user
+    rkRemoveAll,  // /X: remove the registrations of both scopes
+};
+
+// One step of the registration switches; they run in command-line order.
+struct RegistrationStep {
+    RegistrationKind kind = rkRemoveAll;
+    std::string extension;  // one item of the list, trimmed; empty for /X
+
+    bool operator==(const RegistrationStep&) const = default;
+};
+
 struct StartupArgs {
-    std::string documentPath;                  // the last path given; empty when none
-    bool saveToolbarOnClose = false;           // /S
-    bool loadSettings = true;                  // cleared by /D
-    bool exitRequested = false;                // /R, /A or /X: register or unregister, then quit
-    std::vector<std::string> registerMachine;  // /R=ext1;ext2, items trimmed
-    std::vector<std::string> registerUser;     // /A=ext1;ext2
-    bool unregisterAll = false;                // /X
+    std::string documentPath;                    // the last path given; empty when none
+    bool saveToolbarOnClose = false;             // /S
+    bool loadSettings = true;                    // cleared by /D
+    bool exitRequested = false;                  // /R, /A or /X: register or unregister, then quit
+    std::vector<RegistrationStep> registration;  // /R=ext1;ext2, /A=ext1;ext2, /X
 };
 
 // Examines every argument after the program path, in order. An absolute path

@@ -66,9 +66,8 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     LoadSettings = Startup.loadSettings;
     ExitRequested = Startup.exitRequested;
     if (ExitRequested) {
-        // Nothing of the window is prepared; the caller ends the program.
-        // The switches' extension lists stay in Startup for the file-type
-        // registration.
+        // Nothing of the window is prepared; the registration switches have
+        // run before any window existed, and the caller ends the program.
         return;
     }
     formCreated_ = true;

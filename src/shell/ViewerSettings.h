@@ -1,5 +1,5 @@
 #pragma once
-// The window's stored settings (INI file ~/.config/Corvane/cvPreview.conf;
+// The window's stored settings (INI file ~/.config/Corvane/cvPreview.ini;
 // "MaxLines" also from the system-wide file): read at start, written at close.
 
 #include <string>

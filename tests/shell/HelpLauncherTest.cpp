@@ -74,6 +74,25 @@ TEST(HelpManual, BuildPutsTheManualBesideTheProgram) {
     EXPECT_TRUE(QFileInfo::exists(program.absolutePath() + "/docs/index.html"));
 }
 
+// A build keeps the manual beside the program; "cmake --install" and the
+// package put it in share/cvpreview/docs next to bin.
+TEST(HelpManual, FoundBesideTheProgramOrInTheInstalledLayout) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.filePath("usr/bin/");
+    const QString installed = dir.filePath("usr/share/cvpreview/docs/index.html");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_EQ(HelpFilePath(bin), bin + "docs/index.html");  // named in the message
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(installed).path()));
+    ASSERT_TRUE(QFile(installed).open(QIODevice::WriteOnly));
+    EXPECT_EQ(HelpFilePath(bin), installed);
+
+    ASSERT_TRUE(QDir().mkpath(bin + "docs"));
+    ASSERT_TRUE(QFile(bin + "docs/index.html").open(QIODevice::WriteOnly));
+    EXPECT_EQ(HelpFilePath(bin), bin + "docs/index.html");
+}
+
 // Every picture, stylesheet and page link of the manual leads somewhere.
 TEST(HelpManual, LocalLinksResolve) {
     QDir docs(QString(CVP_SOURCE_DIR) + "/docs");

@@ -39,27 +39,26 @@ TEST(StartupArgs, PathsAndSwitches) {
     }
 }
 
-TEST(StartupArgs, RegistrationLists) {
+TEST(StartupArgs, RegistrationStepsInCommandLineOrder) {
+    using Steps = std::vector<RegistrationStep>;
     struct Case {
-        std::string arg;
-        Strings machine;
-        Strings user;
-        bool removeAll;
+        Strings args;
+        Steps steps;
     };
     const Case cases[] = {
-        {"/r=txt;log", {"txt", "log"}, {}, false},
-        {"/A= .prv ; *.log =ignored", {}, {".prv", "*.log"}, false},
-        {"/R=", {}, {}, false},
-        {"/R", {}, {}, false},
-        {"/x", {}, {}, true},
+        {{"/r=txt;log"}, {{rkMachine, "txt"}, {rkMachine, "log"}}},
+        {{"/A= .prv ; *.log =ignored"}, {{rkUser, ".prv"}, {rkUser, "*.log"}}},
+        {{"/R="}, {}},
+        {{"/R"}, {}},
+        {{"/A=;"}, {{rkUser, ""}, {rkUser, ""}}},
+        {{"/x"}, {{rkRemoveAll, ""}}},
+        {{"/A=.prv", "/X", "/r=.lst"}, {{rkUser, ".prv"}, {rkRemoveAll, ""}, {rkMachine, ".lst"}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arg);
-        const StartupArgs a = ParseStartupArgs({c.arg});
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const StartupArgs a = ParseStartupArgs(c.args);
         EXPECT_TRUE(a.exitRequested);
-        EXPECT_EQ(a.registerMachine, c.machine);
-        EXPECT_EQ(a.registerUser, c.user);
-        EXPECT_EQ(a.unregisterAll, c.removeAll);
+        EXPECT_TRUE(a.registration == c.steps);
     }
 }
 

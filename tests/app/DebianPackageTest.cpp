@@ -1,0 +1,94 @@
+// The Debian package built by CPack installs and removes cleanly with dpkg.
+// It changes the machine, so it runs only as root and where no cvpreview is
+// installed already, and it removes the package whatever happens.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "helpers/RunProgram.h"
+
+namespace fs = std::filesystem;
+using cvp::test::HaveTool;
+using cvp::test::RunProgram;
+using cvp::test::TempFolder;
+
+namespace {
+
+const std::vector<std::string> kInstalledFiles = {
+    "/usr/bin/cvpreview",
+    "/usr/share/applications/cvpreview.desktop",
+    "/usr/share/icons/hicolor/16x16/apps/cvpreview.png",
+    "/usr/share/icons/hicolor/256x256/apps/cvpreview.png",
+    "/usr/share/icons/hicolor/scalable/apps/cvpreview.svg",
+    "/usr/share/cvpreview/docs/index.html",
+};
+
+std::string Field(const std::string& deb, const std::string& name) {
+    const auto run = RunProgram({"dpkg-deb", "--field", deb, name});
+    return run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+}
+
+class PurgeOnExit {
+public:
+    ~PurgeOnExit() {
+        if (armed)
+            RunProgram({"dpkg", "--purge", "cvpreview"});
+    }
+    bool armed = false;
+};
+
+TEST(DebianPackage, InstallsWhereTheDesktopLooksAndRemovesCleanly) {
+#ifndef CVP_WITH_GUI
+    GTEST_SKIP() << "the package is made from a build with the viewer";
+#endif
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "dpkg -i needs root";
+    for (const char* tool : {"dpkg", "dpkg-deb", "dpkg-shlibdeps"})
+        if (!HaveTool(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    if (RunProgram({"dpkg-query", "-W", "cvpreview"}).exitCode == 0 ||
+        fs::exists("/usr/bin/cvpreview"))
+        GTEST_SKIP() << "a cvpreview is installed on this machine already";
+
+    TempFolder tmp;
+    const auto pack =
+        RunProgram({CVP_CPACK_COMMAND, "-G", "DEB", "--config",
+                    std::string(CVP_BUILD_DIR) + "/CPackConfig.cmake", "-B", tmp.Path()});
+    ASSERT_EQ(pack.exitCode, 0) << pack.out << pack.err;
+    std::string deb;
+    for (const auto& file : fs::directory_iterator(tmp.Path()))
+        if (file.path().extension() == ".deb")
+            deb = file.path().string();
+    ASSERT_FALSE(deb.empty()) << pack.out;
+
+    EXPECT_EQ(Field(deb, "Package"), "cvpreview");
+    // Computed from the libraries the program links, plus what it loads.
+    const std::string depends = Field(deb, "Depends");
+    for (const char* dependency :
+         {"libc6", "libqt6widgets6", "libcups2", "libfreetype6", "libsqlite3-0", "qt6-qpa-plugins"})
+        EXPECT_NE(depends.find(dependency), std::string::npos) << depends;
+
+    PurgeOnExit purge;
+    purge.armed = true;
+    const auto install = RunProgram({"dpkg", "-i", deb});
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    for (const auto& file : kInstalledFiles)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    const auto listed = RunProgram({"dpkg", "-L", "cvpreview"});
+    for (const auto& file : kInstalledFiles)
+        EXPECT_NE(listed.out.find(file + "\n"), std::string::npos) << file;
+    EXPECT_EQ(RunProgram({"/usr/bin/cvpreview", "--version"}).exitCode, 0);
+    if (HaveTool("desktop-file-validate")) {
+        EXPECT_EQ(RunProgram({"desktop-file-validate", kInstalledFiles[1]}).exitCode, 0);
+    }
+
+    const auto remove = RunProgram({"dpkg", "-r", "cvpreview"});
+    EXPECT_EQ(remove.exitCode, 0) << remove.out << remove.err;
+    for (const auto& file : kInstalledFiles)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists("/usr/share/cvpreview"));
+}
+
+}  // namespace
