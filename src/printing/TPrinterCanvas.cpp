@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "pdf/TPDFDocument.h"
+#include "pdf/document/TPDFDocument.h"
 #include "printing/TSMPrinter.h"
 
 namespace cvp::printing {
