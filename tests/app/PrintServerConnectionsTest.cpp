@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -23,12 +24,23 @@ struct TracedRun {
     int connects = 0;  // connect() calls to the server's socket
 };
 
-// Runs cvpreview under strace with CUPS_SERVER at the socket.
+// Runs cvpreview under strace with CUPS_SERVER at the socket. A sanitized
+// build's leak checker cannot work under ptrace; other tests look for leaks.
 TracedRun RunTraced(const TempFolder& tmp, const std::string& socket,
                     const std::vector<std::string>& args) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> argv = {
-        "env", "CUPS_SERVER=" + socket, "strace",    "-f", "-qq", "-e", "trace=connect",
-        "-o",  tmp.File("trace"),       CVP_EXE_PATH};
+        "env",
+        "CUPS_SERVER=" + socket,
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0",
+        "strace",
+        "-f",
+        "-qq",
+        "-e",
+        "trace=connect",
+        "-o",
+        tmp.File("trace"),
+        CVP_EXE_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     TracedRun run;
     run.result = RunProgram(argv);
