@@ -8,7 +8,7 @@
 
 namespace cvp::app {
 
-enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print };
+enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print, Find };
 
 struct CliOptions {
     Action action = Action::Viewer;
@@ -29,6 +29,9 @@ struct CliOptions {
     std::string encoding = "auto";     // of the report: auto, utf-8, windows-1252 or an iconv name
     std::optional<std::string> title;  // of the PDF; the report's name (or "stdin") without it
     bool quiet = false;
+    std::string findText;  // --find: what to look for on the laid-out pages
+    bool matchCase = false;
+    bool wholeWords = false;
     std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
 };
 
