@@ -12,7 +12,7 @@ namespace {
 // Portrait Letter without a printer, 10-point Courier and half-inch margins:
 // 90 characters to a line, so the long line is cut after its 90th.
 std::string Report() {
-    std::string cut = "cut KEPT" + std::string(80, '.') + "EDGE" + std::string(10, '.') + "LOST";
+    std::string cut = "cut KEPT" + std::string(80, '.') + "BRINK" + std::string(10, '.') + "LOST";
     return "Ledger 2026\nInvoice 4711 paid\n\fsecond\ta\tinvoice\n" + cut +
            "\n\fthird page, no invoices\n";
 }
@@ -55,7 +55,7 @@ TEST(FindCommand, TextBeyondTheCutOfALongLineIsNotOnThePage) {
     EXPECT_EQ(kept.exitCode, 0) << kept.err;
     EXPECT_EQ(kept.out.rfind("page 2: cut KEPT....", 0), 0u) << kept.out;
     EXPECT_EQ(kept.out.size(), std::string("page 2: \n").size() + 90) << kept.out;
-    for (const char* lost : {"EDGE", "LOST", "\t", "nowhere"}) {
+    for (const char* lost : {"BRINK", "LOST", "\t", "nowhere"}) {
         auto run = Find(tmp, {"--find", lost});
         EXPECT_EQ(run.exitCode, 1) << lost;
         EXPECT_EQ(run.out, "") << lost;
