@@ -89,10 +89,10 @@ void TfrmPreview::RenderDocument() {
     passRunning_ = false;
     if (succeeded)
         UpdateNavigation();
-    if (findBar)
-        findBar->LayoutFinished();
     else
         cvp::support::ShowMessageText(failure);
+    if (findBar)
+        findBar->LayoutFinished();
 }
 
 void TfrmPreview::SetCommandsEnabled(bool enabled) {
