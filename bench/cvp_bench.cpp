@@ -1,7 +1,7 @@
 // Times the stages of a text-to-PDF run in process, so that the harness can
 // tell the layout pass from the PDF conversion.
 //
-// usage: cvp_bench [--runs N] [--layout-only] FILE
+// usage: cvp_bench [--runs N] [--layout-only] [--find TEXT] FILE
 // Prints one "name value" pair per line: medians in milliseconds, the page
 // count, the peak resident memory in kilobytes.
 
@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/LayoutJob.h"
 #include "document/DocumentReader.h"
+#include "pageprinter/PageSearch.h"
 #ifdef CVP_BENCH_HAVE_PDF_EXPORT
 #include "document/DocumentPdfExport.h"
 #endif
@@ -43,7 +44,7 @@ long PeakRssKb() {
 }
 
 int Usage() {
-    std::fputs("usage: cvp_bench [--runs N] [--layout-only] FILE\n", stderr);
+    std::fputs("usage: cvp_bench [--runs N] [--layout-only] [--find TEXT] FILE\n", stderr);
     return 2;
 }
 
@@ -53,12 +54,17 @@ int main(int argc, char** argv) {
     int runs = 3;
     bool layoutOnly = false;
     std::string input;
+    std::u32string findText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--layout-only") {
             layoutOnly = true;
+        } else if (arg == "--find" && i + 1 < argc) {
+            // ASCII is enough for a benchmark's word.
+            for (const char* c = argv[++i]; *c; ++c)
+                findText.push_back(char32_t(static_cast<unsigned char>(*c)));
         } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
             input = arg;
         } else {
@@ -73,8 +79,9 @@ int main(int argc, char** argv) {
     options.input = input;
     options.quiet = true;
 
-    std::vector<double> readMs, layoutMs, exportMs;
+    std::vector<double> readMs, layoutMs, exportMs, findMs;
     int pages = 0;
+    size_t matches = 0;
     try {
         for (int run = 0; run < runs; ++run) {
             auto start = Clock::now();
@@ -88,6 +95,15 @@ int main(int argc, char** argv) {
             cvp::app::LayoutJob job = cvp::app::RunLayout(options);
             layoutMs.push_back(MillisecondsSince(start));
             pages = job.pagePrinter->PageCount();
+            if (!findText.empty()) {
+                // Every match on every page, as the find bar's search does it.
+                start = Clock::now();
+                const cvp::pageprinter::TPageSearch search(findText, {});
+                matches = 0;
+                for (int n = 1; n <= pages; ++n)
+                    matches += search.FindInPage(n, job.pagePrinter->PageGraphic(n)->bytes).size();
+                findMs.push_back(MillisecondsSince(start));
+            }
             if (layoutOnly)
                 continue;
 #ifdef CVP_BENCH_HAVE_PDF_EXPORT
@@ -109,6 +125,10 @@ int main(int argc, char** argv) {
     std::printf("layout_ms %.1f\n", Median(layoutMs));
     if (!exportMs.empty())
         std::printf("export_ms %.1f\n", Median(exportMs));
+    if (!findMs.empty()) {
+        std::printf("find_ms %.1f\n", Median(findMs));
+        std::printf("find_matches %zu\n", matches);
+    }
     std::printf("peak_rss_kb %ld\n", PeakRssKb());
     return 0;
 }

@@ -128,6 +128,15 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.collate = a == "--collate";
         } else if (a == "--to-file") {
             o.toFile = value(i);
+        } else if (a == "--find") {
+            SetAction(o, Action::Find, chosen);
+            o.findText = value(i);
+            if (o.findText.empty())
+                throw UsageError("--find needs a text to look for");
+        } else if (a == "--match-case") {
+            o.matchCase = true;
+        } else if (a == "--whole-words") {
+            o.wholeWords = true;
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -163,6 +172,7 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
         case Action::Text:
         case Action::EmfDir:
         case Action::Print:
+        case Action::Find:
             if (positional.size() != 1)
                 throw UsageError("expected exactly one document file");
             o.input = positional.front();
@@ -182,6 +192,7 @@ const char* UsageText() {
            "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"
            "  cvpreview --emf2pdf IN.emf OUT.pdf    convert an enhanced metafile to PDF\n"
            "  cvpreview --print FILE                print through CUPS\n"
+           "  cvpreview --find TEXT FILE            print \"page N: line\" for each match\n"
            "  cvpreview --list-printers             list the printers and their pages\n"
            "  cvpreview --version                   show the program's version\n"
            "Options:\n"
@@ -200,6 +211,7 @@ const char* UsageText() {
            "  --to-file OUT.pdf               print into a PDF file instead of the printer\n"
            "  --encoding NAME|auto            the report's character set (any name iconv knows)\n"
            "  --title TEXT                    the PDF's title (default: the report's name)\n"
+           "  --match-case, --whole-words     how --find compares\n"
            "  --quiet                         no progress output\n";
 }
 

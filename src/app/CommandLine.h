@@ -8,7 +8,7 @@
 
 namespace cvp::app {
 
-enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print };
+enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print, Find };
 
 struct CliOptions {
     Action action = Action::Viewer;
@@ -31,6 +31,9 @@ struct CliOptions {
     std::optional<bool> collate;
     std::string toFile;  // --print into this PDF instead of the printer
     bool quiet = false;
+    std::string findText;  // --find: what to look for on the laid-out pages
+    bool matchCase = false;
+    bool wholeWords = false;
     std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
 };
 

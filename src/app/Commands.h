@@ -13,6 +13,8 @@ int RunText(const CliOptions& options);
 int RunPdf(const CliOptions& options);
 int RunEmf2Pdf(const CliOptions& options);
 int RunPrint(const CliOptions& options);
+// Exit 0 when the text is found, 1 when not (or on an error).
+int RunFind(const CliOptions& options);
 
 // Prints "cvpreview: <subject>: <reason>" as one line and returns 1.
 int ReportError(const std::string& subject, const std::string& reason);

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
             return RunEmf2Pdf(options);
         case Action::Print:
             return RunPrint(options);
+        case Action::Find:
+            return RunFind(options);
         case Action::Viewer:
             break;
     }

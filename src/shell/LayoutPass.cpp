@@ -9,6 +9,7 @@
 #include "document/DocumentLayout.h"
 #include "printing/TSMPrinter.h"
 #include "shell/TBarCombo.h"
+#include "shell/TFindBar.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/TfrmPreview.h"
 #include "support/MessageText.h"
@@ -43,6 +44,8 @@ void TfrmPreview::RenderDocument() {
     auto& pp = PagePrinter();
     passRunning_ = true;
     Busy = true;
+    if (findBar)
+        findBar->LayoutStarting();
     SetCommandsEnabled(false);
     progressBarPanel->setVisible(true);
     dxProgressBar1->setValue(0);
@@ -88,6 +91,8 @@ void TfrmPreview::RenderDocument() {
         UpdateNavigation();
     else
         cvp::support::ShowMessageText(failure);
+    if (findBar)
+        findBar->LayoutFinished();
 }
 
 void TfrmPreview::SetCommandsEnabled(bool enabled) {

@@ -82,6 +82,11 @@ void TfrmPreview::CreateActions() {
                         "Auto Scale the Font to Fit Page");
     actCopyAll = make("actCopyAll", "Copy All To Clipboard", QKeySequence("Ctrl+C"),
                       "Copy Entire File to Clipboard");
+    actFind = make("actFind", "&Find...", QKeySequence("Ctrl+F"), "Find Text in the Report");
+    actFindNext =
+        make("actFindNext", "Find &Next", QKeySequence(Qt::Key_F3), "Find the Next Match");
+    actFindPrev =
+        make("actFindPrev", "Find &Previous", QKeySequence("Shift+F3"), "Find the Previous Match");
     actExit = make("actExit", "Exit", QKeySequence(), "Exit Application");
     actOpen = make("actOpen", "&Open", QKeySequence("Ctrl+O"), "Open File");
     actAbout =
@@ -179,6 +184,10 @@ void TfrmPreview::CreateMenus() {
     file->addAction(actExit);
     QMenu* edit = bar->addMenu("&Edit");
     edit->addAction(actCopyAll);
+    edit->addSeparator();
+    edit->addAction(actFind);
+    edit->addAction(actFindNext);
+    edit->addAction(actFindPrev);
     edit->addSeparator();
     edit->addAction(actAutoScale);
     QMenu* view = bar->addMenu("&View");

@@ -41,6 +41,8 @@ void TfrmPreview::actExecute(QAction* sender) {
             ZoomOutCommand();
         } else if (sender == actAutoScale) {
             AutoScaleCommand();
+        } else if (sender == actFind || sender == actFindNext || sender == actFindPrev) {
+            FindCommand(sender);
         } else if (sender == actCopyAll) {
             CopyAllCommand();
         } else if (sender == actOpen) {

@@ -233,6 +233,11 @@ void TPreviewPanel::PaintPage(QPainter& painter) {
                 // than ending the program from inside a paint event.
             }
         }
+        if (highlightPage_ == number && !highlightBox_.isEmpty()) {
+            const QRect box = HighlightRect().translated(horizontalScrollBar()->value(),
+                                                         verticalScrollBar()->value());
+            painter.fillRect(box, QColor(255, 200, 0, 110));
+        }
         if (pp_.ShowMargins() && layout.margins.Width() > 1 && layout.margins.Height() > 1) {
             painter.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
@@ -241,6 +246,54 @@ void TPreviewPanel::PaintPage(QPainter& painter) {
         }
     }
     painter.restore();
+}
+
+void TPreviewPanel::SetHighlight(int pageNumber, const QRect& recordingBox) {
+    highlightPage_ = pageNumber;
+    highlightBox_ = recordingBox;
+    viewport()->update();
+}
+
+void TPreviewPanel::ClearHighlight() {
+    SetHighlight(0, QRect());
+}
+
+QRect TPreviewPanel::HighlightRect() const {
+    const int number = pp_.PageNumber();
+    if (highlightPage_ != number || highlightBox_.isEmpty() || number < 1 ||
+        number > pp_.PageCount())
+        return {};
+    std::shared_ptr<const cvp::pageprinter::TPageRecording> page;
+    try {
+        page = pp_.PageGraphic(number);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (page->widthPx <= 0 || page->heightPx <= 0)
+        return {};
+    // The same stretch the recording is played with.
+    const TPreviewRect r = ViewportLayout().recording;
+    const double sx = double(r.Width()) / page->widthPx;
+    const double sy = double(r.Height()) / page->heightPx;
+    const QRectF box(r.left + highlightBox_.left() * sx, r.top + highlightBox_.top() * sy,
+                     highlightBox_.width() * sx, highlightBox_.height() * sy);
+    return box.toAlignedRect();
+}
+
+void TPreviewPanel::ScrollToHighlight() {
+    const QRect box = HighlightRect();
+    if (box.isEmpty())
+        return;
+    const QSize client = viewport()->size();
+    auto bring = [](QScrollBar* bar, int low, int high, int client) {
+        // Centred when it is off screen, left alone when it is in view.
+        if (low >= 0 && high <= client)
+            return;
+        bar->setValue(bar->value() + (low + high) / 2 - client / 2);
+    };
+    bring(horizontalScrollBar(), box.left(), box.right() + 1, client.width());
+    bring(verticalScrollBar(), box.top(), box.bottom() + 1, client.height());
+    viewport()->update();
 }
 
 void TPreviewPanel::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QRect>
 
 #include "pageprinter/PreviewGeometry.h"
 #include "pageprinter/TPagePrinter.h"
@@ -56,6 +57,15 @@ public:
     // Paints what the viewport shows; the painter's device is viewport-sized.
     void PaintPage(QPainter& painter);
 
+    // A translucent box over part of one page, given in that page's recording
+    // pixels so that it stays on the same characters at every zoom.
+    void SetHighlight(int pageNumber, const QRect& recordingBox);
+    void ClearHighlight();
+    // The highlight in viewport coordinates; empty when the page on show has none.
+    QRect HighlightRect() const;
+    // Scrolls as little as needed to bring the highlight into view.
+    void ScrollToHighlight();
+
 signals:
     void WheelDown();
     void WheelUp();
@@ -76,6 +86,8 @@ private:
     cvp::pageprinter::TPagePrinter& pp_;
     QColor color_;
     int wheelDelta_ = 0;
+    int highlightPage_ = 0;
+    QRect highlightBox_;
 };
 
 }  // namespace cvp::shell

@@ -107,6 +107,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     CreateActions();
     CreateMenus();
     CreateToolBars();
+    CreateFindBar();
     CreateStatusBar();
     SetScreenTips();
     setWindowIcon(ProgramIcon());

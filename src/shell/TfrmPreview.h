@@ -34,6 +34,7 @@ namespace cvp::shell {
 class QtTickDispatcher;
 class ShellPrintJobFeedback;
 class TBarCombo;
+class TFindBar;
 class TPreviewPanel;
 
 class TfrmPreview : public QMainWindow {
@@ -132,6 +133,10 @@ public:
     QAction* actZoomBar = nullptr;
     QAction* actMenuBar = nullptr;
     QAction* actMain = nullptr;
+    QAction* actFind = nullptr;
+    QAction* actFindNext = nullptr;
+    QAction* actFindPrev = nullptr;
+    TFindBar* findBar = nullptr;
 
     // --- bar lists and status bar ------------------------------------------------
     TBarCombo* dxFont = nullptr;
@@ -196,6 +201,9 @@ private:
     void ZoomInCommand();
     void ZoomOutCommand();
     void PageSetupCommand();
+    // The find bar and its commands (FindCommands.cpp).
+    void CreateFindBar();
+    void FindCommand(QAction* sender);
 
     void ShowZoomText(int percent);
     bool FormKeyPress(QKeyEvent* event);
