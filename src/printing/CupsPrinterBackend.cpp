@@ -33,6 +33,14 @@ struct DestList {
     ~DestList() { cupsFreeDests(count, dests); }
 };
 
+// IPP printer-state is 3, 4 or 5; anything else counts as idle.
+int ParseIppState(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '3' && text[0] <= '5') {
+        return text[0] - '0';
+    }
+    return 3;
+}
+
 int GiveUp(http_t*, void*) {
     return 0;
 }
@@ -227,6 +235,14 @@ std::optional<TPrinterDefaults> CupsPrinterBackend::LoadDefaults(const std::stri
 }
 
 std::optional<TPrinterState> CupsPrinterBackend::QueryState(const std::string& name) {
+    std::optional<TPrinterInfo> info = QueryInfo(name);
+    if (!info) {
+        return std::nullopt;
+    }
+    return info->state;
+}
+
+std::optional<TPrinterInfo> CupsPrinterBackend::QueryInfo(const std::string& name) {
     HttpPtr http = Connect();
     if (!http) {
         return std::nullopt;
@@ -236,29 +252,31 @@ std::optional<TPrinterState> CupsPrinterBackend::QueryState(const std::string& n
     if (!named.dest) {
         return std::nullopt;
     }
-    TPrinterState state;
-    if (const char* value =
-            cupsGetOption("printer-state", named.dest->num_options, named.dest->options)) {
-        state.state = std::atoi(value);
-    }
-    if (const char* value =
-            cupsGetOption("printer-state-reasons", named.dest->num_options, named.dest->options)) {
-        std::string reasons = value;
-        size_t start = 0;
-        while (start <= reasons.size()) {
-            size_t comma = reasons.find(',', start);
-            std::string reason = reasons.substr(
-                start, comma == std::string::npos ? std::string::npos : comma - start);
-            if (!reason.empty() && reason != "none") {
-                state.reasons.push_back(reason);
-            }
-            if (comma == std::string::npos) {
-                break;
-            }
-            start = comma + 1;
+    auto option = [&](const char* key) -> std::string {
+        const char* value = cupsGetOption(key, named.dest->num_options, named.dest->options);
+        return value ? value : "";
+    };
+    TPrinterInfo info;
+    info.state.state = ParseIppState(option("printer-state"));
+    std::string reasons = option("printer-state-reasons");
+    size_t start = 0;
+    while (start <= reasons.size()) {
+        size_t comma = reasons.find(',', start);
+        std::string reason =
+            reasons.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!reason.empty() && reason != "none") {
+            info.state.reasons.push_back(reason);
         }
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
     }
-    return state;
+    info.makeAndModel = option("printer-make-and-model");
+    info.deviceUri = option("device-uri");
+    info.location = option("printer-location");
+    info.info = option("printer-info");
+    return info;
 }
 
 }  // namespace cvp::printing

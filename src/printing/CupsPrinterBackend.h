@@ -22,6 +22,7 @@ public:
     std::optional<std::string> DefaultPrinter() override;
     std::optional<TPrinterDefaults> LoadDefaults(const std::string& name) override;
     std::optional<TPrinterState> QueryState(const std::string& name) override;
+    std::optional<TPrinterInfo> QueryInfo(const std::string& name) override;
 
 private:
     struct HttpCloser {

@@ -36,6 +36,16 @@ struct TPrinterState {
     std::vector<std::string> reasons;
 };
 
+// What the print dialog shows of a destination, as the print system reports
+// it; empty texts where it says nothing.
+struct TPrinterInfo {
+    TPrinterState state;
+    std::string makeAndModel;
+    std::string deviceUri;  // may carry a user name and password
+    std::string location;
+    std::string info;
+};
+
 class PrinterBackend {
 public:
     virtual ~PrinterBackend() = default;
@@ -46,6 +56,7 @@ public:
     // Driver defaults of a printer; empty when it cannot be opened.
     virtual std::optional<TPrinterDefaults> LoadDefaults(const std::string& name) = 0;
     virtual std::optional<TPrinterState> QueryState(const std::string& name) = 0;
+    virtual std::optional<TPrinterInfo> QueryInfo(const std::string& name) = 0;
 };
 
 }  // namespace cvp::printing

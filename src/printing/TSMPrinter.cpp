@@ -300,6 +300,55 @@ std::string TSMPrinter::CurrentStatusText() {
     return PrinterStatusText(StatusWordFromIpp(*state));
 }
 
+std::optional<TPrinterInfo> TSMPrinter::CurrentPrinterInfo() {
+    int index = SelectedIndex();
+    const TPrinterList& list = PrinterList();
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        return std::nullopt;
+    }
+    return backend_->QueryInfo(list[index].second.Device);
+}
+
+std::optional<TPrinterDefaults> TSMPrinter::DeviceSettings() {
+    SelectedIndex();
+    return impl_->settings;
+}
+
+void TSMPrinter::RestoreDeviceSettings(const TPrinterDefaults& settings) {
+    RequireIdle();
+    SelectedIndex();
+    if (!impl_->settings) {
+        return;
+    }
+    DropHandle();
+    *impl_->settings = settings;
+}
+
+bool TSMPrinter::ReloadKeepingCurrent() {
+    RequireIdle();
+    std::optional<std::string> current;
+    int index = impl_->index;
+    if (impl_->list && index >= 0 && index < static_cast<int>(impl_->list->size())) {
+        current = (*impl_->list)[index].second.Device;
+    }
+    ReloadPrinterList();
+    const TPrinterList& list = PrinterList();
+    if (current) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].second.Device == *current) {
+                impl_->index = static_cast<int>(i);
+                return true;
+            }
+        }
+    }
+    impl_->index = -1;
+    impl_->settings.reset();
+    impl_->settingsDevice.clear();
+    DropHandle();
+    SelectedIndex();
+    return false;
+}
+
 TSMPrinter& GlobalPrinter() {
     static TSMPrinter printer(std::make_unique<CupsPrinterBackend>());
     return printer;

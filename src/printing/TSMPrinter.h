@@ -61,6 +61,19 @@ public:
 
     // Status text of the current printer's state (empty when unknown).
     std::string CurrentStatusText();
+    // What the print system says of the current printer; nothing without a
+    // printer or an answer.
+    std::optional<TPrinterInfo> CurrentPrinterInfo();
+
+    // A copy of the current printer's device settings (nothing when it has
+    // none), and putting such a copy back after the same printer has been
+    // selected again; without settings the copy is ignored.
+    std::optional<TPrinterDefaults> DeviceSettings();
+    void RestoreDeviceSettings(const TPrinterDefaults& settings);
+    // Reloads the list. When the new list still holds the current printer it
+    // stays current with its device settings (true); otherwise the default
+    // printer becomes current with its defaults (false).
+    bool ReloadKeepingCurrent();
 
     PrinterBackend& Backend() { return *backend_; }
 

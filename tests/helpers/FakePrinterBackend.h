@@ -23,6 +23,7 @@ public:
     using TDeviceCaps = cvp::printing::TDeviceCaps;
     using TPrinterDefaults = cvp::printing::TPrinterDefaults;
     using TPrinterState = cvp::printing::TPrinterState;
+    using TPrinterInfo = cvp::printing::TPrinterInfo;
 
     // A page of the given size and margins in points at the given resolution.
     static TPrinterDefaults Page(double widthPt, double heightPt, double leftPt, double topPt,
@@ -76,11 +77,19 @@ public:
         }
         return it->second;
     }
+    std::optional<TPrinterInfo> QueryInfo(const std::string& name) override {
+        auto it = infos.find(name);
+        if (it == infos.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
 
     std::vector<std::string> printers;
     std::optional<std::string> defaultPrinter;
     std::map<std::string, TPrinterDefaults> defaults;
     std::map<std::string, TPrinterState> states;
+    std::map<std::string, TPrinterInfo> infos;
     int listCalls = 0;
     int defaultCalls = 0;
     int loadCalls = 0;

@@ -42,6 +42,9 @@ public:
     std::optional<TPrinterState> QueryState(const std::string& name) override {
         return inner_->QueryState(name);
     }
+    std::optional<cvp::printing::TPrinterInfo> QueryInfo(const std::string& name) override {
+        return inner_->QueryInfo(name);
+    }
 
     struct Asked {
         int list = 0, defaults = 0, settings = 0;

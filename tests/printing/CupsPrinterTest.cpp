@@ -13,8 +13,8 @@
 
 #include "helpers/CupsTestServer.h"
 #include "printing/CupsPrinterBackend.h"
-#include "printing/TSMPrinter.h"
 #include "printing/PrinterErrorText.h"
+#include "printing/TSMPrinter.h"
 
 using namespace cvp::printing;
 using cvp::printing::testing::MessageOf;
@@ -220,6 +220,20 @@ TEST_F(CupsPrinterTest, DisabledQueueReadsPaused) {
     EXPECT_EQ(printer_->CurrentStatusText(), "Paused");
     ASSERT_EQ(server_->Run({"cupsenable", "Home_Letter"}), 0);
     EXPECT_EQ(printer_->CurrentStatusText(), "Ready");
+}
+
+TEST_F(CupsPrinterTest, DescriptionOfTheCurrentQueueAsTheServerHasIt) {
+    ASSERT_EQ(server_->Run({"lpadmin", "-p", "Home_Letter", "-L", "Room 3", "-D", "Front desk"}),
+              0);
+    printer_->SwitchPrinter(IndexOf("Home_Letter"));
+    std::optional<TPrinterInfo> info = printer_->CurrentPrinterInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->location, "Room 3");
+    EXPECT_EQ(info->info, "Front desk");
+    EXPECT_EQ(info->deviceUri, "file://" + server_->DevicePath("Home_Letter"));
+    EXPECT_NE(info->makeAndModel.find("PDF"), std::string::npos) << info->makeAndModel;
+    EXPECT_EQ(info->state.state, 3);
+    ASSERT_EQ(server_->Run({"lpadmin", "-p", "Home_Letter", "-L", "", "-D", ""}), 0);
 }
 
 TEST_F(CupsPrinterTest, UnknownDeviceIsAppendedWithoutSettings) {

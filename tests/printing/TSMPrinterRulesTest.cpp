@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "helpers/FakePrinterBackend.h"
-#include "printing/TSMPrinter.h"
 #include "printing/PrinterErrorText.h"
+#include "printing/TSMPrinter.h"
 
 using namespace cvp::printing;
 using cvp::printing::testing::MessageOf;
@@ -214,4 +214,50 @@ TEST(TSMPrinterRules, StatusTextOfTheCurrentPrinter) {
     EXPECT_EQ(rig.printer->CurrentStatusText(), "Ready");
     rig.printer->SwitchPrinter(0);
     EXPECT_EQ(rig.printer->CurrentStatusText(), "") << "no state reported";
+}
+
+TEST(TSMPrinterRules, ReloadKeepingCurrentFollowsTheCurrentPrinterOrFallsBackToTheDefault) {
+    Rig rig = ThreePrinters();
+    rig.printer->SwitchPrinter(2);
+    rig.printer->SetCopies(5);
+    rig.printer->SetOrientation(TPrinterOrientation::poPortrait);
+    // A queue added in front moves Gamma down; its settings go with it.
+    rig.fake->printers.insert(rig.fake->printers.begin(), "Aardvark");
+    rig.fake->defaults["Aardvark"] = FakePrinterBackend::A4();
+    EXPECT_TRUE(rig.printer->ReloadKeepingCurrent());
+    EXPECT_EQ(rig.printer->SelectedIndex(), 3);
+    EXPECT_EQ(rig.printer->Copies(), 5);
+    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_EQ(rig.printer->InfoHandle().logPixelsX, 1200);
+
+    // Gamma gone: the default printer with its own defaults.
+    rig.fake->printers.pop_back();
+    EXPECT_FALSE(rig.printer->ReloadKeepingCurrent());
+    EXPECT_EQ(rig.printer->PrinterList()[rig.printer->SelectedIndex()].first, "Beta");
+    EXPECT_EQ(rig.printer->Copies(), 2);
+    EXPECT_EQ(rig.printer->InfoHandle().logPixelsX, 300);
+}
+
+TEST(TSMPrinterRules, DeviceSettingsComeBackAfterTheSamePrinterIsSelectedAgain) {
+    Rig rig = ThreePrinters();
+    rig.printer->SwitchPrinter(0);
+    rig.printer->SetOrientation(TPrinterOrientation::poLandscape);
+    rig.printer->SetCopies(3);
+    std::optional<TPrinterDefaults> saved = rig.printer->DeviceSettings();
+    ASSERT_TRUE(saved);
+    const int landscapeWidth = rig.printer->InfoHandle().physicalWidth;
+
+    rig.printer->SwitchPrinter(1);
+    rig.printer->SwitchPrinter(0);
+    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poPortrait);
+    rig.printer->RestoreDeviceSettings(*saved);
+    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_EQ(rig.printer->Copies(), 3);
+    EXPECT_EQ(rig.printer->InfoHandle().physicalWidth, landscapeWidth);
+
+    // No printer, no settings: nothing to copy and nothing to restore.
+    Rig none = MakeRig([](FakePrinterBackend&) {});
+    EXPECT_FALSE(none.printer->DeviceSettings());
+    none.printer->RestoreDeviceSettings(*saved);
+    EXPECT_FALSE(none.printer->DeviceSettings());
 }
