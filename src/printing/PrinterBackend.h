@@ -20,6 +20,7 @@ struct TDeviceCaps {
     int physicalHeight = 0;
     int physicalOffsetX = 0;
     int physicalOffsetY = 0;
+    bool operator==(const TDeviceCaps&) const = default;
 };
 
 // What the print system reports about a destination's defaults.

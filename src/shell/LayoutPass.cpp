@@ -87,6 +87,7 @@ void TfrmPreview::RenderDocument() {
     }
     SetCommandsEnabled(true);
     passRunning_ = false;
+    lastPassFailed_ = !succeeded;
     if (succeeded)
         UpdateNavigation();
     else

@@ -16,6 +16,7 @@
 #include "fonts/FontService.h"
 #include "printing/TSMPrinter.h"
 #include "shell/TBarCombo.h"
+#include "shell/TPrinterListWatch.h"
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
@@ -311,9 +312,16 @@ void TfrmPreview::FillPrinterList() {
     } catch (const std::exception&) {
         // without a print system the preview works on the fallback page
     }
+    // Showing the current printer must not select it again: that would
+    // reload its defaults over the settings it has.
+    const bool wasBusy = Busy;
+    Busy = true;
     dxPrinter->Fill(names);
     if (selected >= 0 && selected < names.size())
         dxPrinter->SetItemIndex(selected);
+    Busy = wasBusy;
+    if (printerWatch_)
+        printerWatch_->SetKnown(names);
 }
 
 }  // namespace cvp::shell

@@ -57,6 +57,10 @@ void TfrmPreview::actExecute(QAction* sender) {
                 PDFViewAction = 0;
         } else if (sender == actPageSetup) {
             PageSetupCommand();
+        } else if (sender == actPrint) {
+            PrintCommand();
+        } else if (sender == actPrintSetup) {
+            PrintSetupCommand();
         } else if (sender == actSavePDF) {
             SavePDF();
         } else if (sender == actDelHist) {
@@ -66,8 +70,7 @@ void TfrmPreview::actExecute(QAction* sender) {
         } else if (sender == actExit) {
             close();
         }
-        // Print hands over to the print dialog, which this window does not
-        // hold yet; the bar check commands only flip their own check marks.
+        // The bar check commands only flip their own check marks.
     } catch (const std::exception& e) {
         cvp::support::ShowMessageText(e.what());
     }

@@ -23,6 +23,7 @@
 #include "shell/ShellPrintJobFeedback.h"
 #include "shell/TBarCombo.h"
 #include "shell/TPreviewPanel.h"
+#include "shell/TPrinterListWatch.h"
 #include "shell/ViewerSettings.h"
 #include "support/FileChecks.h"
 #include "support/MessageText.h"
@@ -109,6 +110,8 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     CreateToolBars();
     CreateFindBar();
     CreateStatusBar();
+    printerWatch_ = new TPrinterListWatch(this);
+    connect(printerWatch_, &TPrinterListWatch::ListChanged, this, &TfrmPreview::PrinterListChanged);
     SetScreenTips();
     setWindowIcon(ProgramIcon());
     resize(1000, 760);

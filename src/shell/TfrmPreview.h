@@ -33,6 +33,7 @@ namespace cvp::shell {
 
 class QtTickDispatcher;
 class ShellPrintJobFeedback;
+class TPrinterListWatch;
 class TBarCombo;
 class TFindBar;
 class TPreviewPanel;
@@ -201,6 +202,14 @@ private:
     void ZoomInCommand();
     void ZoomOutCommand();
     void PageSetupCommand();
+    // Print, Print Setup and the printer list that follows the print
+    // system (PrintCommands.cpp).
+    void PrintCommand();
+    void PrintSetupCommand();
+    // A layout pass now, for the printer now current, keeping the page on
+    // show where it still exists; false when the pass failed.
+    bool LayOutNow();
+    void PrinterListChanged();
     // The find bar and its commands (FindCommands.cpp).
     void CreateFindBar();
     void FindCommand(QAction* sender);
@@ -215,6 +224,8 @@ private:
     std::unique_ptr<QtTickDispatcher> tickDispatcher_;
     std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;
     bool passRunning_ = false;
+    bool lastPassFailed_ = false;
+    TPrinterListWatch* printerWatch_ = nullptr;
     bool stateRed_ = false;
     bool startupCompleted_ = false;
     bool formCreated_ = false;
