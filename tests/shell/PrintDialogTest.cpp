@@ -176,8 +176,24 @@ TEST_F(PrintDialog, TypedPagesPrintThoseAndBadRangesKeepTheDialogOpen) {
         QTest::keyClicks(d->edPages, "2-");
         d->edNumCopies->setValue(2);
         d->chkCollate->setChecked(false);
+        // The window keeps answering while the job goes to the queue; Cancel
+        // must not be pressable then.
+        auto& printer = GlobalPrinter();
+        const auto processMessages = printer.ProcessMessages;
+        int answered = 0;
+        bool cancelEnabled = false;
+        printer.ProcessMessages = [&] {
+            ++answered;
+            cancelEnabled = cancelEnabled || d->btnCancel->isEnabled();
+            QTest::keyClick(d, Qt::Key_Escape);
+            processMessages();
+        };
         d->btnOK->click();
+        printer.ProcessMessages = processMessages;
+        EXPECT_GT(answered, 0);
+        EXPECT_FALSE(cancelEnabled);
         EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), QDialog::Accepted) << "Escape during the job did not cancel it";
     });
     w->actPrint->trigger();
     ASSERT_TRUE(seen);
