@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QToolBar>
+#include <utility>
 
 #include "document/DocumentLayout.h"
 #include "printing/TSMPrinter.h"
@@ -28,8 +29,14 @@ void TfrmPreview::acAccurateTimer1Timer() {
     MeasureDocument();
     SetStateIndicator(true);
     RenderDocument();
-    previewPanel->ZoomToFit();
-    dxZoom->SetText("Whole Page");
+    if (!firstPassZoom_.isEmpty()) {
+        const QString zoom = std::exchange(firstPassZoom_, QString());
+        dxZoom->SetText(zoom);
+        dxZoomChange();
+    } else {
+        previewPanel->ZoomToFit();
+        dxZoom->SetText("Whole Page");
+    }
     SetStateIndicator(false);
 }
 

@@ -154,6 +154,7 @@ void TfrmPreview::CreateActions() {
     connect(dxGoToPage, &TBarCombo::Change, this, &TfrmPreview::dxGoToPageChange);
     connect(dxPrinter, &TBarCombo::Change, this, &TfrmPreview::dxPrinterChange);
     connect(dxHistory, &TBarCombo::Change, this, &TfrmPreview::dxHistoryChange);
+    connect(dxThemeCombo, &TBarCombo::Change, this, &TfrmPreview::dxThemeComboChange);
 
     dxPDFzoom = new QSpinBox(this);
     dxPDFzoom->setObjectName("dxPDFzoom");

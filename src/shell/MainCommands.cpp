@@ -48,7 +48,7 @@ void TfrmPreview::actExecute(QAction* sender) {
         } else if (sender == actOpen) {
             OpenCommand();
         } else if (sender == actAbout) {
-            ShowAboutBox(this);
+            ShowAboutBox(this, SkinName);
         } else if (sender == actHelp) {
             OpenHelpFile(this);
         } else if (sender == actAskView) {

@@ -75,7 +75,7 @@ bool ApplyPageSetup(const TfrmPageSetup& dialog, cvp::pageprinter::TPagePrinter&
 }
 
 void TfrmPreview::PageSetupCommand() {
-    TfrmPageSetup dialog(this);
+    TfrmPageSetup dialog(this, SkinName);
     FillPageSetup(dialog, PagePrinter());
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -55,6 +55,9 @@ bool PDFViewerInstalled() {
 
 PdfViewAnswer AskPreviewPdf(QWidget* parent, bool viewerInstalled) {
     QMessageBox box(parent);
+    box.setObjectName("PdfViewQuestion");
+    // The question keeps the desktop's look whatever the colour scheme.
+    box.setPalette(box.style()->standardPalette());
     box.setWindowTitle("Corvane Preview");
     box.setIcon(QMessageBox::Question);
     box.setText("Preview PDF");

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "shell/ColourSchemes.h"
+
 #include "shell/ProgramIcon.h"
 #include "support/FileChecks.h"
 #include "support/VersionInfo.h"
@@ -83,7 +85,8 @@ QString FileDateText(const QString& path) {
     return QLocale::c().toString(info.lastModified().date(), "dd MMM yyyy");
 }
 
-TfrmAbout::TfrmAbout(QWidget* parent, const QString& executablePath) : QDialog(parent) {
+TfrmAbout::TfrmAbout(QWidget* parent, const QString& executablePath, const QString& skinName)
+    : QDialog(parent) {
     cvp::support::VersionInfo info = cvp::support::ReadVersionInfo(executablePath.toStdString());
     QString appName = QString::fromStdString(info.fileDescription);
     setWindowTitle(QString("About %appname%").replace("%appname%", appName));
@@ -107,15 +110,20 @@ TfrmAbout::TfrmAbout(QWidget* parent, const QString& executablePath) : QDialog(p
     auto* top = new QHBoxLayout;
     top->addWidget(picture);
     top->addWidget(heading, 1);
+    dxRibbon1 = new QWidget(this);
+    dxRibbon1->setObjectName("dxRibbon1");
+    dxRibbon1->setFixedHeight(kTitleStripHeight);
+    PaintTitleStrip(dxRibbon1, skinName);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(dxRibbon1);
     column->addLayout(top);
     column->addWidget(pages, 1);
     column->addWidget(buttons);
     setMinimumWidth(360);
 }
 
-void ShowAboutBox(QWidget* parent) {
-    TfrmAbout box(parent, QString::fromStdString(cvp::support::ExecutablePath()));
+void ShowAboutBox(QWidget* parent, const QString& skinName) {
+    TfrmAbout box(parent, QString::fromStdString(cvp::support::ExecutablePath()), skinName);
     box.exec();
 }
 

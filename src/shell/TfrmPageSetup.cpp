@@ -18,6 +18,7 @@
 #include <cmath>
 #include <utility>
 
+#include "shell/ColourSchemes.h"
 #include "shell/TBorderPage.h"
 
 namespace cvp::shell {
@@ -91,11 +92,14 @@ QPushButton* BorderButton(const char* name, const QString& caption, TBorderPage:
 
 }  // namespace
 
-TfrmPageSetup::TfrmPageSetup(QWidget* parent)
+TfrmPageSetup::TfrmPageSetup(QWidget* parent, const QString& skinName)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName("frmPageSetup");
     setWindowTitle("Page Setup");
+    dxRibbon1 = new QWidget(this);
+    dxRibbon1->setObjectName("dxRibbon1");
+    PaintTitleStrip(dxRibbon1, skinName);
 
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setObjectName("cxPageControl1");
@@ -328,10 +332,10 @@ void TfrmPageSetup::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmPageSetup::LayOutPage() {
-    // No colour-scheme strip above the page control in this version.
-    const int strip = 0;
+    const int strip = kTitleStripHeight;
     const int w = width();
     const int h = height();
+    dxRibbon1->setGeometry(0, 0, w, strip);
     cxPageControl1->setGeometry(6, strip + 6, w - 12, h - strip - 47);
     btnCancel->move(w - btnCancel->width() - 6, h - 30);
     btnOK->move(w - btnCancel->width() - btnOK->width() - 12, h - 30);

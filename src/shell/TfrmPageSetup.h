@@ -23,7 +23,9 @@ class TBorderPage;
 class TfrmPageSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPageSetup(QWidget* parent = nullptr);
+    explicit TfrmPageSetup(QWidget* parent = nullptr, const QString& skinName = {});
+
+    QWidget* dxRibbon1 = nullptr;
 
     QTabWidget* cxPageControl1 = nullptr;
     QDoubleSpinBox* edTop = nullptr;

@@ -13,11 +13,13 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 #include "document/DocumentReader.h"
 #include "history/THistoryStore.h"
+#include "shell/ColourSchemes.h"
 #include "shell/ProgramIcon.h"
 #include "shell/QtTickDispatcher.h"
 #include "shell/ShellPrintJobFeedback.h"
@@ -116,7 +118,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     setWindowIcon(ProgramIcon());
     resize(1000, 760);
 
-    dxThemeCombo->Fill({SkinName});
+    dxThemeCombo->Fill(ColourSchemeNames());
     dxThemeCombo->SetText(SkinName);
     SetStateIndicator(false);
 
@@ -131,6 +133,8 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     HistoryPath = cvp::history::THistoryStore::HistoryPath();
     // The store enciphers with the phrase it is opened with, so the stored
     // one must be known before the history opens.
+    if (std::optional<QString> notice = SetAsideDamagedSettings())
+        cvp::support::ShowMessageText(notice->toStdString());
     HistoryPassPhrase = StoredHistoryPassPhrase();
     OpenHistory();
     FillHistoryList();
@@ -215,20 +219,83 @@ void TfrmPreview::ApplyPreviewPanelSettings() {
 }
 
 void TfrmPreview::ApplyInitialSettings() {
+    const bool wasBusy = Busy;
     Busy = true;
-    ApplyStoredSettings(*this);
+    dxThemeCombo->SetText("SevenClassic");
     FillFontList();
     FillPrinterList();
+    dxFont->SetItemIndex(0);
+    dxFontSize->SetItemIndex(0);
+    AutoFit = true;
+    actAutoScale->setChecked(true);
+    MinFontSize = 2;
+    dxFontSize->SetText("Auto");
     auto& pp = *pagePrinter_;
     pp.SetTitle("Corvane Preview");
     pp.SetFilename(DocumentPath);
     pp.SetWordWrap(false);
-    AutoFit = true;
-    actAutoScale->setChecked(true);
-    dxFont->SetText(QString::fromStdString(pp.Font().name));
-    dxFontSize->SetText("Auto");
-    Busy = false;
+    PDFViewAction = StoredPdfViewAction();
+    TStoredTexts stored;
+    MaxLines = 0;
+    if (LoadSettings) {
+        if (RestoreBarsAndPlacement(*this)) {
+            stored = ReadStoredTexts();
+            // Shown as code would set them: with Busy set only the colour
+            // scheme and the zoom take effect here.
+            if (stored.font)
+                dxFont->SetText(*stored.font);
+            if (stored.fontSize)
+                dxFontSize->SetText(*stored.fontSize);
+            if (stored.printer)
+                dxPrinter->SetText(*stored.printer);
+            if (stored.theme)
+                dxThemeCombo->SetText(*stored.theme);
+            if (stored.zoom)
+                dxZoom->SetText(*stored.zoom);
+            if (stored.pdfZoom)
+                dxPDFzoom->setValue(*stored.pdfZoom);
+        }
+        MaxLines = StoredMaxLines();
+    }
+    ShowZoomText(previewPanel->ZoomPercent());
+    AutoFontSize = 12;
+    const int family =
+        dxFont->findText(QString::fromStdString(pp.Font().name), Qt::MatchFixedString);
+    if (family >= 0)
+        dxFont->SetItemIndex(family);
+    else
+        dxFont->SetText(QString::fromStdString(pp.Font().name));
+    Busy = wasBusy;
+
+    // The report comes back in the font, size and printer it was left in,
+    // and the first layout shows it at the zoom it was left at.
+    if (stored.font && dxFont->findText(*stored.font, Qt::MatchFixedString) >= 0) {
+        dxFont->SetText(*stored.font);
+        dxFontChange();
+    }
+    if (stored.fontSize && dxFontSize->findText(*stored.fontSize) >= 0) {
+        dxFontSize->SetText(*stored.fontSize);
+        dxFontSizeChange();
+    }
+    if (stored.printer) {
+        const int index = dxPrinter->findText(*stored.printer);
+        auto* printer = pp.Printer();
+        if (index >= 0 && printer && index != printer->SelectedIndex()) {
+            dxPrinter->SetItemIndex(index);
+            dxPrinterChange();
+        }
+    }
+    if (stored.zoom && dxZoom->findText(*stored.zoom) >= 0)
+        firstPassZoom_ = *stored.zoom;
     UpdateNavigation();
+}
+
+void TfrmPreview::dxThemeComboChange() {
+    SkinName = dxThemeCombo->Text();
+    ApplyColourScheme(SkinName);
+    // The preview's surroundings follow the scheme too.
+    previewPanel->SetColor(QApplication::palette().color(QPalette::Dark));
+    previewPanel->SetShadowColor(QApplication::palette().color(QPalette::Shadow));
 }
 
 bool TfrmPreview::RunOpenDialog(QString& chosen) {

@@ -84,6 +84,7 @@ public:
     void UpdateNavigation();
     void ShowPageStatus(int pageNumber);
     bool StateIndicatorRed() const { return stateRed_; }
+    void SetStateIndicator(bool red);
 
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
@@ -180,7 +181,6 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void SetScreenTips();
-    void SetStateIndicator(bool red);
     void FillFontList();
     void FillPrinterList();
 
@@ -194,6 +194,7 @@ private:
     void dxGoToPageChange();
     void dxPrinterChange();
     void dxHistoryChange();
+    void dxThemeComboChange();
 
     // Command branches (MainCommands.cpp).
     void OpenCommand();
@@ -225,6 +226,9 @@ private:
     std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;
     bool passRunning_ = false;
     bool lastPassFailed_ = false;
+    // The zoom the first layout pass shows instead of the whole page: the
+    // one the window was closed at.
+    QString firstPassZoom_;
     TPrinterListWatch* printerWatch_ = nullptr;
     bool stateRed_ = false;
     bool startupCompleted_ = false;

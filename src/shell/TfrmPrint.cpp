@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pageprinter/PageRange.h"
+#include "shell/ColourSchemes.h"
 #include "shell/TPrinterGroup.h"
 #include "support/MessageText.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kClientWidth = 511;
 constexpr int kClientHeight = 406;
-constexpr int kRibbonHeight = 24;
 const char* const kInvalidRange = "This is not a valid Print Range";
 
 // One sheet of the collate pictures, its page number on it.
@@ -69,13 +69,11 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
-    // The strip carries the colour scheme; the scheme's style sheet finds it
-    // by name and property.
+    // The strip shows the colour scheme the dialog was opened with.
     dxRibbon1 = new QWidget(this);
     dxRibbon1->setObjectName("dxRibbon1");
-    dxRibbon1->setProperty("skinName", skinName);
-    dxRibbon1->setFixedHeight(kRibbonHeight);
-    dxRibbon1->setAutoFillBackground(true);
+    dxRibbon1->setFixedHeight(kTitleStripHeight);
+    PaintTitleStrip(dxRibbon1, skinName);
 
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setObjectName("cxPageControl1");

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/ColourSchemes.h"
 #include "shell/TPrinterGroup.h"
 
 namespace cvp::shell {
@@ -19,9 +20,8 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* owner, cvp::printing::TSMPrinter* printe
 
     dxRibbon1 = new QWidget(this);
     dxRibbon1->setObjectName("dxRibbon1");
-    dxRibbon1->setProperty("skinName", skinName);
-    dxRibbon1->setFixedHeight(24);
-    dxRibbon1->setAutoFillBackground(true);
+    dxRibbon1->setFixedHeight(kTitleStripHeight);
+    PaintTitleStrip(dxRibbon1, skinName);
 
     printerGroup = new TPrinterGroup(printer, this);
     // Printing to a file is a choice of one job, made in the Print dialog.

@@ -1,9 +1,15 @@
 #include "shell/ViewerSettings.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 
 #include "history/HistoryPassPhrase.h"
+#include "shell/TBarCombo.h"
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
@@ -11,12 +17,93 @@ namespace cvp::shell {
 namespace {
 
 constexpr int kDefaultMaxLines = 200;
+// ShowCmd as the placement stores it.
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
 
 QSettings UserSettings() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, "Corvane", "cvPreview");
 }
 
+// "left,top,right,bottom" of a rectangle, as the placement stores it.
+QString RectText(const QRect& r) {
+    return QString("%1,%2,%3,%4")
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.left() + r.width())
+        .arg(r.top() + r.height());
+}
+
+std::optional<QRect> ParseRect(const QString& text) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (v[2] <= v[0] || v[3] <= v[1])
+        return std::nullopt;
+    return QRect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
+}
+
+// "(WxH)" of the desktop: a placement saved on another desktop size is kept
+// apart from this one's.
+QString DesktopSuffix() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    return QString("(%1x%2)").arg(desktop.width()).arg(desktop.height());
+}
+
+// True when some part of the rectangle can be seen on a screen.
+bool OnSomeScreen(const QRect& rect) {
+    const auto screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return true;
+    for (const QScreen* screen : screens)
+        if (screen->availableVirtualGeometry().intersects(rect))
+            return true;
+    return false;
+}
+
+std::optional<QString> Text(QSettings& s, const char* key) {
+    if (!s.contains(key))
+        return std::nullopt;
+    return s.value(key).toString();
+}
+
 }  // namespace
+
+std::optional<QString> SetAsideDamagedSettings() {
+    // The file is parsed once per process and then served from a cache:
+    // only the first reader learns of a parse error.
+    QString path;
+    bool damaged = false;
+    {
+        QSettings settings = UserSettings();
+        path = settings.fileName();
+        damaged = settings.status() != QSettings::NoError;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    damaged = damaged || !info.isFile() || !info.isReadable();
+    if (!damaged)
+        return std::nullopt;
+    QString aside = path + ".damaged";
+    if (QFileInfo::exists(aside))
+        aside += "-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    if (!QFile::rename(path, aside))
+        return QString("The settings file %1 could not be read; the defaults are used.").arg(path);
+    return QString(
+               "The settings file %1 could not be read; it was kept as %2 and the defaults "
+               "are used.")
+        .arg(path, aside);
+}
 
 std::string StoredHistoryPassPhrase() {
     const std::string phrase =
@@ -24,40 +111,82 @@ std::string StoredHistoryPassPhrase() {
     return phrase.empty() ? cvp::history::DefaultHistoryPassPhrase() : phrase;
 }
 
-void ApplyStoredSettings(TfrmPreview& window) {
-    QSettings user = UserSettings();
+int StoredPdfViewAction() {
     bool ok = false;
-    const int action = user.value("Settings/PDFViewAction", 0).toInt(&ok);
-    window.PDFViewAction = ok && action >= 0 && action <= 2 ? action : 0;
-    window.HistoryPassPhrase = StoredHistoryPassPhrase();
-    if (!window.LoadSettings) {
-        window.MaxLines = 0;
-        return;
-    }
-    if (user.contains("Toolbar/State") &&
-        window.restoreState(user.value("Toolbar/State").toByteArray()))
-        window.restoreGeometry(user.value("MainForm/Geometry").toByteArray());
-    else if (!user.contains("Toolbar/State"))
-        window.restoreGeometry(user.value("MainForm/Geometry").toByteArray());
-    const int zoom = user.value("MainForm/dxPDFzoom_Value", 100).toInt(&ok);
-    if (ok)
-        window.dxPDFzoom->setValue(zoom);
+    const int action = UserSettings().value("Settings/PDFViewAction", 0).toInt(&ok);
+    return ok && action >= 0 && action <= 2 ? action : 0;
+}
 
+int StoredMaxLines() {
     QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "Corvane", "cvPreview");
-    window.MaxLines = kDefaultMaxLines;
-    if (machine.contains("Settings/MaxLines")) {
-        const int maxLines = machine.value("Settings/MaxLines").toInt(&ok);
-        window.MaxLines = ok ? maxLines : kDefaultMaxLines;
-    }
+    if (!machine.contains("Settings/MaxLines"))
+        return kDefaultMaxLines;
+    bool ok = false;
+    const int maxLines = machine.value("Settings/MaxLines").toInt(&ok);
+    return ok && maxLines >= 0 ? maxLines : kDefaultMaxLines;
+}
+
+TStoredTexts ReadStoredTexts() {
+    QSettings user = UserSettings();
+    TStoredTexts texts;
+    texts.font = Text(user, "MainForm/dxFont_Text");
+    texts.fontSize = Text(user, "MainForm/dxFontSize_Text");
+    texts.printer = Text(user, "MainForm/dxPrinter_Text");
+    texts.theme = Text(user, "MainForm/dxThemeCombo_Text");
+    texts.zoom = Text(user, "MainForm/dxZoom_Text");
+    bool ok = false;
+    const int zoom = user.value("MainForm/dxPDFzoom_Value").toInt(&ok);
+    if (ok)
+        texts.pdfZoom = zoom;
+    return texts;
+}
+
+bool RestoreBarsAndPlacement(TfrmPreview& window) {
+    QSettings user = UserSettings();
+    if (user.contains("Toolbar/State") &&
+        !window.restoreState(user.value("Toolbar/State").toByteArray()))
+        return false;
+    user.beginGroup("MainForm");
+    const QString suffix = DesktopSuffix();
+    std::optional<QRect> normal = ParseRect(user.value("NormPos" + suffix).toString());
+    if (!normal)
+        normal = ParseRect(user.value("NormPos").toString());
+    if (normal && OnSomeScreen(*normal))
+        window.setGeometry(*normal);
+    if (user.value("ShowCmd").toInt() == kShowMaximized)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    return true;
 }
 
 void SaveViewerSettings(TfrmPreview& window) {
     QSettings user = UserSettings();
     if (window.SaveToolbarOnClose)
         user.setValue("Toolbar/State", window.saveState());
-    user.setValue("MainForm/Geometry", window.saveGeometry());
-    user.setValue("MainForm/dxPDFzoom_Value", window.dxPDFzoom->value());
+    user.beginGroup("MainForm");
+    user.setValue("FormVersion", 0);
+    user.setValue("ShowCmd", window.isMinimized()   ? kShowMinimized
+                             : window.isMaximized() ? kShowMaximized
+                                                    : kShowNormal);
+    user.setValue("Flags", 0);
+    user.setValue("PixelsPerInch", window.logicalDpiY());
+    QRect normal = window.normalGeometry();
+    if (!normal.isValid())
+        normal = window.geometry();
+    const QString suffix = DesktopSuffix();
+    for (const QString& name : {QString("NormPos"), "NormPos" + suffix})
+        user.setValue(name, RectText(normal));
+    for (const QString& name : {QString("MinMaxPos"), "MinMaxPos" + suffix})
+        user.setValue(name, "-1,-1,-1,-1");
+    user.setValue("dxFont_Text", window.dxFont->Text());
+    user.setValue("dxFontSize_Text", window.dxFontSize->Text());
+    user.setValue("dxPrinter_Text", window.dxPrinter->Text());
+    user.setValue("dxThemeCombo_Text", window.dxThemeCombo->Text());
+    user.setValue("dxZoom_Text", window.dxZoom->Text());
+    user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
+    user.endGroup();
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);
+    // QSettings writes a new file and renames it over the old one.
+    user.sync();
 }
 
 }  // namespace cvp::shell

@@ -1,21 +1,41 @@
 #pragma once
 // The window's stored settings (INI file ~/.config/Corvane/cvPreview.ini;
-// "MaxLines" also from the system-wide file): read at start, written at close.
+// "MaxLines" from the machine-wide file /etc/xdg/Corvane/cvPreview.ini):
+// read at start, written at close.
 
+#include <QString>
+#include <optional>
 #include <string>
 
 namespace cvp::shell {
 
 class TfrmPreview;
 
+// A user settings file that cannot be read is moved aside (never written
+// over) so that the run starts from the defaults; the notice says where it
+// went. Nothing when the file is fine or absent.
+std::optional<QString> SetAsideDamagedSettings();
+
 // "Settings/HistoryPassPhrase"; the default phrase when it is missing or empty.
 std::string StoredHistoryPassPhrase();
+// "Settings/PDFViewAction": 0, 1 or 2; 0 when missing or of another kind.
+int StoredPdfViewAction();
+// "Settings/MaxLines" of the machine-wide file: 200 when missing or not a
+// whole number.
+int StoredMaxLines();
 
-// PDFViewAction and the history pass phrase always; with LoadSettings also
-// the bar layout, the window placement, "PDF Zoom" and MaxLines (0 without).
-void ApplyStoredSettings(TfrmPreview& window);
+// The list texts and the PDF zoom stored at the last close.
+struct TStoredTexts {
+    std::optional<QString> font, fontSize, printer, theme, zoom;
+    std::optional<int> pdfZoom;
+};
+TStoredTexts ReadStoredTexts();
 
-// PDFViewAction, the placement and "PDF Zoom"; the bar layout only with
+// The bar layout, then the placement; when the bar layout is stored but
+// cannot be loaded the placement is not restored either (false).
+bool RestoreBarsAndPlacement(TfrmPreview& window);
+
+// The placement, the list texts and PDFViewAction; the bar layout only with
 // SaveToolbarOnClose.
 void SaveViewerSettings(TfrmPreview& window);
 

@@ -104,7 +104,7 @@ TEST(AboutBox, CloseIsTheDefaultButtonAndEscapeCloses) {
                 closeIsDefault = button->isDefault();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    ShowAboutBox(nullptr);  // returns only once the box is closed
+    ShowAboutBox(nullptr, "Seven");  // returns only once the box is closed
     EXPECT_EQ(title, "About Corvane Test Viewer");
     EXPECT_TRUE(closeIsDefault);
 

@@ -58,8 +58,9 @@ void ExpectHighlightOnText(TfrmPreview& w) {
     EXPECT_GE(firstInk, box.left() - 1);
     EXPECT_LE(firstInk, box.left() + box.width() / 6 + 1);
     EXPECT_FALSE(Tinted(image.pixel(box.left() - 2, (box.top() + box.bottom()) / 2)));
-    // Right of the box: the blank after the match, no ink and no tint.
-    for (int y = box.top(); y <= box.bottom(); ++y) {
+    // Right of the box: the blank after the match, no ink and no tint. The
+    // margin's dotted line may run along the box's top or bottom edge.
+    for (int y = box.top() + 1; y < box.bottom(); ++y) {
         EXPECT_FALSE(Dark(image.pixel(box.right() + 2, y))) << y;
         EXPECT_FALSE(Tinted(image.pixel(box.right() + 2, y))) << y;
     }

@@ -139,7 +139,7 @@ TEST_F(PageSetupDialog, FormAsDesigned) {
     EXPECT_EQ(d.size(), QSize(403, 400));
     EXPECT_EQ(d.cxPageControl1->count(), 1);
     EXPECT_EQ(d.cxPageControl1->tabText(0), "Margins");
-    EXPECT_EQ(d.cxPageControl1->geometry(), QRect(6, 6, 391, 353));
+    EXPECT_EQ(d.cxPageControl1->geometry(), QRect(6, 30, 391, 329));
     EXPECT_EQ(d.btnCancel->pos(), QPoint(403 - 75 - 6, 370));
     EXPECT_EQ(d.btnOK->pos(), QPoint(403 - 75 - 75 - 12, 370));
     EXPECT_TRUE(d.btnOK->isDefault());
