@@ -16,6 +16,7 @@
 #include "fonts/FontService.h"
 #include "printing/TSMPrinter.h"
 #include "shell/TBarCombo.h"
+#include "shell/TMirrorAction.h"
 #include "shell/TPrinterListWatch.h"
 #include "shell/TfrmPreview.h"
 
@@ -175,9 +176,15 @@ void TfrmPreview::CreateActions() {
 void TfrmPreview::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("Menu");
+    // The lists sit on their bars; a menu shows a copy that follows them.
+    auto copy = [](const QString& caption, QWidget* original, QMenu* menu) {
+        menu->addAction(new TMirrorAction(caption, original, menu));
+    };
     QMenu* file = bar->addMenu("&File");
+    file->setObjectName("mnuFile");
     file->addAction(actOpen);
     file->addSeparator();
+    copy("Printer", dxPrinter, file);
     file->addAction(actPageSetup);
     file->addAction(actPrint);
     file->addSeparator();
@@ -185,17 +192,25 @@ void TfrmPreview::CreateMenus() {
     file->addSeparator();
     file->addAction(actExit);
     QMenu* edit = bar->addMenu("&Edit");
+    edit->setObjectName("mnuEdit");
     edit->addAction(actCopyAll);
+    edit->addSeparator();
+    copy("Font", dxFont, edit);
+    copy("Size", dxFontSize, edit);
+    edit->addAction(actAutoScale);
+    edit->addSeparator();
+    copy("History", dxHistory, edit);
     edit->addSeparator();
     edit->addAction(actFind);
     edit->addAction(actFindNext);
     edit->addAction(actFindPrev);
-    edit->addSeparator();
-    edit->addAction(actAutoScale);
     QMenu* view = bar->addMenu("&View");
+    view->setObjectName("mnuView");
     view->addAction(actZoomIn);
     view->addAction(actZoomOut);
+    copy("Zoom", dxZoom, view);
     QMenu* options = bar->addMenu("Options");
+    options->setObjectName("mnuOptions");
     options->addAction(FieldAction(Captioned("Colour Scheme", dxThemeCombo, this), options));
     options->addSeparator();
     options->addAction(FieldAction(Captioned("Max History Items", dxMaxHist, this), options));
@@ -203,6 +218,7 @@ void TfrmPreview::CreateMenus() {
     options->addSeparator();
     options->addAction(actAskView);
     QMenu* help = bar->addMenu("&Help");
+    help->setObjectName("mnuHelp");
     help->addAction(actHelp);
     help->addAction(actAbout);
 }

@@ -24,6 +24,7 @@
 #include "shell/QtTickDispatcher.h"
 #include "shell/ShellPrintJobFeedback.h"
 #include "shell/TBarCombo.h"
+#include "shell/TBarLayout.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/TPrinterListWatch.h"
 #include "shell/ViewerSettings.h"
@@ -112,6 +113,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     CreateToolBars();
     CreateFindBar();
     CreateStatusBar();
+    CreateBarItems();
     printerWatch_ = new TPrinterListWatch(this);
     connect(printerWatch_, &TPrinterListWatch::ListChanged, this, &TfrmPreview::PrinterListChanged);
     SetScreenTips();

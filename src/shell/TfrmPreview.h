@@ -34,6 +34,7 @@ namespace cvp::shell {
 class QtTickDispatcher;
 class ShellPrintJobFeedback;
 class TPrinterListWatch;
+class TBarLayout;
 class TBarCombo;
 class TFindBar;
 class TPreviewPanel;
@@ -85,6 +86,11 @@ public:
     void ShowPageStatus(int pageNumber);
     bool StateIndicatorRed() const { return stateRed_; }
     void SetStateIndicator(bool red);
+    // The commands on the bars as the user arranged them (BarCommands.cpp).
+    TBarLayout& BarLayout() { return *barLayout_; }
+    void CustomiseBars();
+    // The bars' context menu: the bars, the menu bar and "Customise...".
+    QMenu* createPopupMenu() override;
 
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
@@ -180,6 +186,7 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreateStatusBar();
+    void CreateBarItems();
     void SetScreenTips();
     void FillFontList();
     void FillPrinterList();
@@ -230,6 +237,7 @@ private:
     // one the window was closed at.
     QString firstPassZoom_;
     TPrinterListWatch* printerWatch_ = nullptr;
+    std::unique_ptr<TBarLayout> barLayout_;
     bool stateRed_ = false;
     bool startupCompleted_ = false;
     bool formCreated_ = false;

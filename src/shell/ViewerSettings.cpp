@@ -10,6 +10,7 @@
 
 #include "history/HistoryPassPhrase.h"
 #include "shell/TBarCombo.h"
+#include "shell/TBarLayout.h"
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
@@ -143,6 +144,7 @@ TStoredTexts ReadStoredTexts() {
 
 bool RestoreBarsAndPlacement(TfrmPreview& window) {
     QSettings user = UserSettings();
+    window.BarLayout().Restore(user);
     if (user.contains("Toolbar/State") &&
         !window.restoreState(user.value("Toolbar/State").toByteArray()))
         return false;
@@ -160,8 +162,10 @@ bool RestoreBarsAndPlacement(TfrmPreview& window) {
 
 void SaveViewerSettings(TfrmPreview& window) {
     QSettings user = UserSettings();
-    if (window.SaveToolbarOnClose)
+    if (window.SaveToolbarOnClose) {
+        window.BarLayout().Save(user);
         user.setValue("Toolbar/State", window.saveState());
+    }
     user.beginGroup("MainForm");
     user.setValue("FormVersion", 0);
     user.setValue("ShowCmd", window.isMinimized()   ? kShowMinimized
