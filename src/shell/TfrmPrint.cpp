@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "pageprinter/PageRange.h"
-#include "shell/ColourSchemes.h"
+#include "shell/DialogFrame.h"
 #include "shell/TPrinterGroup.h"
 #include "support/MessageText.h"
 
@@ -65,15 +65,7 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     : QDialog(owner), pagePrinter_(pagePrinter) {
     setObjectName("frmPrint");
     setWindowTitle("Print");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-
-    // The strip shows the colour scheme the dialog was opened with.
-    dxRibbon1 = new QWidget(this);
-    dxRibbon1->setObjectName("dxRibbon1");
-    dxRibbon1->setFixedHeight(kTitleStripHeight);
-    PaintTitleStrip(dxRibbon1, skinName);
 
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setObjectName("cxPageControl1");
@@ -134,25 +126,10 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     optionsGrid->setColumnStretch(0, 1);
     optionsGrid->setColumnStretch(1, 1);
 
-    btnOK = new QPushButton("OK", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->addWidget(dxRibbon1);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addWidget(cxPageControl1, 1);
-    body->addLayout(buttons);
-    layout->addLayout(body, 1);
+    const TDialogFrame frame = BuildDialogFrame(this, cxPageControl1, skinName, 0);
+    dxRibbon1 = frame.strip;
+    btnOK = frame.ok;
+    btnCancel = frame.cancel;
     resize(kClientWidth, kClientHeight);
 
     connect(printerGroup, &TPrinterGroup::PrinterInfoRefreshed, this, &TfrmPrint::RefreshCopies);
