@@ -63,6 +63,7 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallba
     const size_t count = lines.Count();
     std::u32string text;
     std::string withoutFormFeeds;
+    int lastPage = 0;
     for (size_t i = 0; i < count; ++i) {
         if (callbacks.progress) {
             int percent = static_cast<int>(i * 100 / count);
@@ -92,6 +93,11 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallba
         } else {
             DecodeLineInto(line, lines.Encoding(), text);
             pp.WriteLine(text);
+        }
+        if (pp.PageNumber() != lastPage) {
+            lastPage = pp.PageNumber();
+            if (callbacks.pageStarted)
+                callbacks.pageStarted(lastPage, i);
         }
     }
     if (callbacks.progress)

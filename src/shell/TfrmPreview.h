@@ -13,6 +13,7 @@
 #include "document/DocumentLines.h"
 #include "document/DocumentMeasure.h"
 #include "pageprinter/TPagePrinter.h"
+#include "shell/KeptPlace.h"
 #include "shell/StartupArgs.h"
 
 class QAction;
@@ -64,9 +65,13 @@ public:
     int MaxLines = 200;
     cvp::document::DocumentMeasure Measure;
     bool Busy = false;
+    // Set while Save as PDF writes: the pages must not be laid out meanwhile.
+    bool SavingPdf = false;
     int PDFViewAction = 0;
-    // The file name the PDF save dialog keeps between saves.
+    // The file name the PDF save dialog keeps between saves, and the folder
+    // the last successful save went to.
     QString SaveDialogFileName;
+    QString SaveDialogFolder;
 
     cvp::pageprinter::TPagePrinter& PagePrinter() { return *pagePrinter_; }
     TPreviewPanel* previewPanel = nullptr;
@@ -79,10 +84,16 @@ public:
     void acAccurateTimer1Timer();
     void MeasureDocument();
     void RenderDocument();
+    // A change of font, size or page setup keeps the first line on view:
+    // the pass that follows shows the page holding it.
+    void KeepPlace();
     void SetCommandsEnabled(bool enabled);
     void UpdateNavigation();
     void ShowPageStatus(int pageNumber);
     bool StateIndicatorRed() const { return stateRed_; }
+    // The percentages the zoom list accepts typed: those of its entries.
+    static constexpr int kTypedZoomMin = 10;
+    static constexpr int kTypedZoomMax = 500;
 
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
@@ -106,6 +117,8 @@ public:
     void DeleteHistoryItem();
     void ClearHistory();
     void SaveHistory();
+    // Shows a stored "Max History Items" without asking anything.
+    void ShowMaxHistItems(int value);
 
     // --- commands --------------------------------------------------------------
     QAction* actFirstPage = nullptr;
@@ -191,8 +204,14 @@ private:
     void ShowEncodingName(const std::string& name);
     void dxZoomChange();
     void dxGoToPageChange();
+    // Enter in the lists (TypedBarValues.cpp).
+    void dxZoomEntered();
+    void dxGoToPageEntered();
     void dxPrinterChange();
     void dxHistoryChange();
+    // Lowering the limit below the entries there are asks first.
+    void dxMaxHistChange(int value);
+    void UpdateHistoryCommands();
 
     // Command branches (MainCommands.cpp).
     void OpenCommand();
@@ -224,6 +243,9 @@ private:
     // The encoding chosen for each history entry in this run (the history
     // file keeps the bytes only).
     std::map<std::string, std::string> encodingByRecNo_;
+    KeptPlace place_;
+    // "Max History Items" as last accepted, put back when the user refuses.
+    int maxHistItems_ = 0;
     std::function<void(const std::string&)> previousSink_;
 };
 

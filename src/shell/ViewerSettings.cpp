@@ -30,6 +30,8 @@ void ApplyStoredSettings(TfrmPreview& window) {
     const int action = user.value("Settings/PDFViewAction", 0).toInt(&ok);
     window.PDFViewAction = ok && action >= 0 && action <= 2 ? action : 0;
     window.HistoryPassPhrase = StoredHistoryPassPhrase();
+    const int maxItems = user.value("Settings/MaxHistoryItems", 0).toInt(&ok);
+    window.ShowMaxHistItems(ok && maxItems >= 0 ? maxItems : 0);
     if (!window.LoadSettings) {
         window.MaxLines = 0;
         return;
@@ -58,6 +60,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("MainForm/Geometry", window.saveGeometry());
     user.setValue("MainForm/dxPDFzoom_Value", window.dxPDFzoom->value());
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);
+    user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
 }
 
 }  // namespace cvp::shell

@@ -11,11 +11,11 @@ class TfrmPreview;
 // "Settings/HistoryPassPhrase"; the default phrase when it is missing or empty.
 std::string StoredHistoryPassPhrase();
 
-// PDFViewAction and the history pass phrase always; with LoadSettings also
+// PDFViewAction, "Max History Items" and the history pass phrase always; with LoadSettings also
 // the bar layout, the window placement, "PDF Zoom" and MaxLines (0 without).
 void ApplyStoredSettings(TfrmPreview& window);
 
-// PDFViewAction, the placement and "PDF Zoom"; the bar layout only with
+// PDFViewAction, "Max History Items", the placement and "PDF Zoom"; the bar layout only with
 // SaveToolbarOnClose.
 void SaveViewerSettings(TfrmPreview& window);
 
