@@ -54,7 +54,8 @@ public:
     void Progress(int done, int count) {
         if (count > 0)
             window_.dxProgressBar1->setValue(static_cast<int>(100LL * done / count));
-        if (sincePaint_.elapsed() >= kPaintIntervalMs) {
+        // The first page shows the bar at once; then a few times a second.
+        if (done <= 1 || sincePaint_.elapsed() >= kPaintIntervalMs) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePaint_.restart();
         }

@@ -66,8 +66,9 @@ TEST(DebianPackage, InstallsWhereTheDesktopLooksAndRemovesCleanly) {
     EXPECT_EQ(Field(deb, "Package"), "cvpreview");
     // Computed from the libraries the program links, plus what it loads.
     const std::string depends = Field(deb, "Depends");
-    for (const char* dependency : {"libc6", "libqt6widgets6", "libcups2", "libfreetype6",
-                                   "libsqlite3-0", "qt6-qpa-plugins", "breeze-icon-theme"})
+    for (const char* dependency :
+         {"libc6", "libqt6widgets6", "libcups2", "libfreetype6", "libsqlite3-0", "qt6-qpa-plugins",
+          "breeze-icon-theme", "libqt6svg6"})
         EXPECT_NE(depends.find(dependency), std::string::npos) << depends;
 
     PurgeOnExit purge;
