@@ -1,5 +1,9 @@
 #include "shell/DesktopIcons.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace cvp::shell {
 
 namespace {
@@ -9,6 +13,17 @@ constexpr const char* kFallbackTheme = "breeze";
 }  // namespace
 
 void UseDesktopIconTheme() {
+    // Some platform plugins (offscreen, minimal) look for themes nowhere but
+    // in the program's resources.
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList places{QDir::homePath() + "/.icons"};
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        places << data + "/icons";
+    for (const QString& place : places)
+        if (!paths.contains(place) && QFileInfo(place).isDir())
+            paths << place;
+    QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackThemeName(kFallbackTheme);
     // Without a desktop (a bare X server, a window manager alone) the theme
     // is "hicolor", which carries no action icons.
