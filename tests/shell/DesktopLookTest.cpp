@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "shell/DesktopIcons.h"
+#include "shell/TBarCombo.h"
 #include "shell/WindowTestSupport.h"
 
 namespace cvp::shell::testing {

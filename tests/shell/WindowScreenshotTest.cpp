@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -267,6 +268,26 @@ TEST_F(WindowOnScreen, FailuresAreSaidOnTheScreen) {
     EXPECT_EQ(opener.Opened(), out + "\n");
 }
 
+// Yes and No carry the desktop's pictures for them (on the real platform),
+// not the toolkit's own coloured balls.
+TEST_F(WindowOnScreen, DialogButtonsUseTheThemePictures) {
+    if (std::getenv(kChildVariable) == nullptr)
+        GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
+    auto w = Start({WriteReport("buttons.txt", 1)});
+    ASSERT_TRUE(WaitFor([&] { return w->PagePrinter().PageCount() == 1 && !w->Busy; }));
+    QString yes;
+    QString no;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        yes = box->button(QMessageBox::Yes)->icon().name();
+        no = box->button(QMessageBox::No)->icon().name();
+        box->button(QMessageBox::No)->click();
+    });
+    w->actClearHist->trigger();
+    EXPECT_FALSE(yes.isEmpty());
+    EXPECT_FALSE(no.isEmpty());
+    EXPECT_EQ(w->dxHistory->count(), 1);
+}
+
 TEST(WindowOnScreenParent, RunsUnderXvfb) {
     if (std::getenv(kChildVariable) != nullptr)
         GTEST_SKIP() << "this is the run under xvfb-run";
@@ -277,7 +298,7 @@ TEST(WindowOnScreenParent, RunsUnderXvfb) {
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "QT_QPA_PLATFORM=xcb",
          std::string(kChildVariable) + "=1", self, "--gtest_filter=WindowOnScreen.*"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("[  PASSED  ] 4 tests"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("[  PASSED  ] 5 tests"), std::string::npos) << result.out;
 }
 
 }  // namespace
