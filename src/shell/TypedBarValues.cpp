@@ -20,8 +20,11 @@ void TfrmPreview::dxZoomEntered() {
     }
     const auto choice = cvp::pageprinter::ParseZoomText(typed.toStdString());
     if (!choice.percent || *choice.percent < kTypedZoomMin || *choice.percent > kTypedZoomMax) {
-        dxZoom->RestoreText(
-            QString::fromStdString(cvp::pageprinter::ZoomText(previewPanel->ZoomPercent())));
+        // Typing leaves the chosen entry ("Whole Page") selected.
+        const int chosen = dxZoom->currentIndex();
+        dxZoom->RestoreText(chosen >= 0 ? dxZoom->itemText(chosen)
+                                        : QString::fromStdString(cvp::pageprinter::ZoomText(
+                                              previewPanel->ZoomPercent())));
         cvp::support::ShowMessageText("Zoom must be between " + std::to_string(kTypedZoomMin) +
                                       "% and " + std::to_string(kTypedZoomMax) + "%");
         return;

@@ -110,6 +110,15 @@ TEST_F(BarUse, TypedZoomPercentages) {
             EXPECT_EQ(w->previewPanel->ZoomPercent(), c.percent);
         }
     }
+    // A refused value puts back what was shown, an entry or a percentage.
+    w->dxZoom->SetText("Whole Page");
+    {
+        QString message;
+        ExpectMessage(&message);
+        Type(w->dxZoom, "2000");
+        EXPECT_EQ(w->dxZoom->Text(), "Whole Page");
+    }
+    Type(w->dxZoom, "75");
     for (const char* refused : {"9", "501", "big"}) {
         SCOPED_TRACE(refused);
         QString message;
