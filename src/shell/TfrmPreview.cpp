@@ -25,6 +25,7 @@
 #include "shell/QtTickDispatcher.h"
 #include "shell/ShellPrintJobFeedback.h"
 #include "shell/TBarCombo.h"
+#include "shell/TFindBar.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/ViewerSettings.h"
 #include "support/FileChecks.h"
@@ -54,6 +55,10 @@ TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent)
 }
 
 TfrmPreview::~TfrmPreview() {
+    // The find bar, hidden as the window's widgets go, must not report to a
+    // window that is no longer one.
+    if (findBar != nullptr)
+        findBar->ShowProgress = nullptr;
     FormDestroy();
     cvp::support::SetMessageSink(previousSink_);
 }
