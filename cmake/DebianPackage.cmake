@@ -19,10 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Reports are measured with the metric-compatible fonts that "Courier New"
-# resolves to, and the window needs a platform plugin.
+# resolves to; the window needs a platform plugin, and the bar icons come
+# from Breeze (SVG pictures) where the desktop's icon theme lacks them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 if(CVP_BUILD_GUI)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins, breeze-icon-theme, libqt6svg6")
 endif()
 # Opening the manual and saved PDFs, the documents folder, and the tools that
 # file-type registration runs.

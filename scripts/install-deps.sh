@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev libxcb1-dev
   # program at run time
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core xdg-user-dirs qt6-qpa-plugins
+  breeze-icon-theme libqt6svg6
   # tests and their judges
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   cups-daemon cups-client cups-filters

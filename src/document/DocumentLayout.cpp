@@ -63,6 +63,16 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallba
     const size_t count = lines.Count();
     std::u32string text;
     std::string withoutFormFeeds;
+    // A full page is followed by the next one at once, so the page a line
+    // lands on is the one begun before it is written.
+    int lastPage = 0;
+    auto reportPage = [&](size_t line) {
+        if (pp.PageNumber() == lastPage)
+            return;
+        lastPage = pp.PageNumber();
+        if (callbacks.pageStarted)
+            callbacks.pageStarted(lastPage, line);
+    };
     for (size_t i = 0; i < count; ++i) {
         if (callbacks.progress) {
             int percent = static_cast<int>(i * 100 / count);
@@ -86,11 +96,13 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallba
                     withoutFormFeeds.push_back(c);
             pp.NewPage();
             DecodeLineInto(withoutFormFeeds, lines.Encoding(), text);
+            reportPage(i);
             pp.WriteLine(text);
             if (callbacks.pageStatus)
                 callbacks.pageStatus(pp.PageNumber());
         } else {
             DecodeLineInto(line, lines.Encoding(), text);
+            reportPage(i);
             pp.WriteLine(text);
         }
     }

@@ -34,6 +34,8 @@ struct LayoutCallbacks {
     std::function<void(const std::string& message)> notice;
     // The number of pages recorded so far, after every form-feed page.
     std::function<void(int pages)> pageStatus;
+    // The first document line (from 0) each page holds, as the page is begun.
+    std::function<void(int page, size_t firstLine)> pageStarted;
 };
 
 // Runs one pass on the page printer and its printer (nullptr: none).

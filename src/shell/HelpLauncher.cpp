@@ -1,8 +1,8 @@
 #include "shell/HelpLauncher.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
+
+#include "shell/DesktopOpener.h"
 
 #include "support/FileChecks.h"
 #include "support/MessageText.h"
@@ -26,13 +26,12 @@ void OpenHelpFile(QWidget* parent) {
     OpenHelpFile(parent, HelpFilePath());
 }
 
-void OpenHelpFile(QWidget* /*parent*/, const QString& indexPath) {
-    // xdg-open reports no failure for a missing file once it has started, so
-    // the file is checked first.
-    bool opened = cvp::support::FileExistsNotDir(indexPath.toStdString()) &&
-                  QDesktopServices::openUrl(QUrl::fromLocalFile(indexPath));
-    if (!opened)
+void OpenHelpFile(QWidget* parent, const QString& indexPath) {
+    if (!cvp::support::FileExistsNotDir(indexPath.toStdString())) {
         cvp::support::ShowMessageText("Help file not found!");
+        return;
+    }
+    OpenWithDesktop(parent, indexPath, "the manual");
 }
 
 }  // namespace cvp::shell

@@ -15,8 +15,8 @@ QString HelpFilePath();
 // The same for a program in the given folder (ending with "/").
 QString HelpFilePath(const QString& programFolder);
 
-// Opens HelpFilePath(); says "Help file not found!" when it is missing or the
-// desktop cannot open it.
+// Opens HelpFilePath(); says "Help file not found!" when it is missing, and
+// what failed when the desktop's opener fails.
 void OpenHelpFile(QWidget* parent);
 
 // The same for a manual at the given path.

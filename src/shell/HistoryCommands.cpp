@@ -1,6 +1,7 @@
 // The history list: every loaded document is kept, and an entry chosen in the
 // list is shown again from its stored copy.
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -61,6 +62,12 @@ void TfrmPreview::FillHistoryList() {
     dxHistory->Fill(descriptions);
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
         dxHistory->setItemData(i, QString::fromStdString(items[i].RecNo));
+    UpdateHistoryCommands();
+}
+
+void TfrmPreview::UpdateHistoryCommands() {
+    // Delete acts on the chosen entry, so without one it is off.
+    actDelHist->setEnabled(dxHistory->currentIndex() >= 0);
 }
 
 void TfrmPreview::AddToHistory() {
@@ -82,10 +89,50 @@ void TfrmPreview::AddToHistory() {
         QSignalBlocker block(dxHistory);
         dxHistory->setCurrentIndex(0);
     }
+    UpdateHistoryCommands();
 }
 
 void TfrmPreview::dxHistoryChange() {
+    UpdateHistoryCommands();
     ReopenHistoryItem();
+}
+
+void TfrmPreview::dxMaxHistChange(int value) {
+    const int entries = dxHistory->count();
+    if (value > 0 && value < entries && history_) {
+        const int older = entries - value;
+        const QString question =
+            QString("Keep only the %1 newest history entries? The %2 older %3 deleted.")
+                .arg(value)
+                .arg(older)
+                .arg(older == 1 ? "entry is" : "entries are");
+        if (!Confirm(this, question)) {
+            QSignalBlocker block(dxMaxHist);
+            dxMaxHist->setValue(maxHistItems_);
+            return;
+        }
+        try {
+            for (int i = value; i < entries; ++i)
+                history_->DeleteHistoryItem(dxHistory->itemData(i).toString().toStdString());
+        } catch (const cvp::history::EHistory& e) {
+            cvp::support::ShowMessageText(e.what());
+        } catch (const std::exception&) {
+        }
+        const QVariant chosen = dxHistory->currentData();
+        FillHistoryList();
+        if (const int index = dxHistory->findData(chosen); index >= 0 && chosen.isValid()) {
+            QSignalBlocker block(dxHistory);
+            dxHistory->setCurrentIndex(index);
+        }
+        UpdateHistoryCommands();
+    }
+    maxHistItems_ = value;
+}
+
+void TfrmPreview::ShowMaxHistItems(int value) {
+    QSignalBlocker block(dxMaxHist);
+    dxMaxHist->setValue(value);
+    maxHistItems_ = dxMaxHist->value();
 }
 
 void TfrmPreview::ReopenHistoryItem() {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
 #include <utility>
@@ -19,10 +20,10 @@
 namespace cvp::shell {
 
 void TfrmPreview::acAccurateTimer1Timer() {
-    // A pass processes events, so a tick can arrive inside one; the request
+    // A pass or a PDF save processes events, so a tick can arrive inside one; the request
     // it finds waits for the next tick after the pass. So does one that
     // arrives before start-up has prepared the settings.
-    if (!acAccurateTimer1->Active() || passRunning_ || !layoutReady_)
+    if (!acAccurateTimer1->Active() || passRunning_ || SavingPdf || !layoutReady_)
         return;
     acAccurateTimer1->SetActive(false);
     raise();
@@ -37,7 +38,31 @@ void TfrmPreview::acAccurateTimer1Timer() {
         previewPanel->ZoomToFit();
         dxZoom->SetText("Whole Page");
     }
+    if (const auto line = place_.TakeKept()) {
+        const int page = place_.PageHolding(*line);
+        if (page >= 1 && page != PagePrinter().PageNumber()) {
+            previewPanel->GoToPage(page);
+            UpdateNavigation();
+        }
+    }
     SetStateIndicator(false);
+}
+
+void TfrmPreview::KeepPlace() {
+    const auto& pp = PagePrinter();
+    const int page = pp.PageNumber();
+    const auto first = place_.FirstLineOf(page);
+    if (!first)
+        return;
+    const size_t end = place_.FirstLineOf(page + 1).value_or(DocumentLines->Count());
+    // Scrolled down a page larger than the view: the share of the page above
+    // the view is the share of its lines.
+    const QScrollBar* bar = previewPanel->verticalScrollBar();
+    const long long span = static_cast<long long>(bar->maximum()) + bar->pageStep();
+    size_t line = *first;
+    if (end > *first && span > 0 && bar->value() > 0)
+        line += static_cast<size_t>(static_cast<long long>(end - *first) * bar->value() / span);
+    place_.Keep(line);
 }
 
 void TfrmPreview::MeasureDocument() {
@@ -70,6 +95,10 @@ void TfrmPreview::RenderDocument() {
             cvp::support::ShowMessageText(message);
         };
         callbacks.pageStatus = [this](int) { ShowPageStatus(1); };
+        callbacks.pageStarted = [this](int page, size_t firstLine) {
+            place_.PageStarted(page, firstLine);
+        };
+        place_.LayoutStarting();
         cvp::printing::TSMPrinter* printer = &cvp::printing::GlobalPrinter();
         cvp::document::RenderDocument(pp, printer, *lines, Measure, settings, DocumentPath,
                                       callbacks);
@@ -148,6 +177,7 @@ void TfrmPreview::dxFontChange() {
     auto font = PagePrinter().Font();
     font.name = text.toStdString();
     PagePrinter().SetFont(font);
+    KeepPlace();
     RequestLayout();
 }
 
@@ -169,6 +199,7 @@ void TfrmPreview::dxFontSizeChange() {
         AutoFit = false;
         actAutoScale->setChecked(false);
     }
+    KeepPlace();
     RequestLayout();
 }
 

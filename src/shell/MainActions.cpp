@@ -15,6 +15,7 @@
 
 #include "fonts/FontService.h"
 #include "printing/TSMPrinter.h"
+#include "shell/DesktopIcons.h"
 #include "shell/TBarCombo.h"
 #include "shell/TMirrorAction.h"
 #include "shell/TPrinterListWatch.h"
@@ -109,21 +110,32 @@ void TfrmPreview::CreateActions() {
                            actZoomBar, actMenuBar, actMain})
         check->setCheckable(true);
 
-    actFirstPage->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
-    actPrevPage->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
-    actNextPage->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    actLastPage->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
-    actOpen->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-    actSavePDF->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    actExit->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
-    actHelp->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
-    actAbout->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
-    actPrint->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    actPageSetup->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actAutoScale->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
-    actDelHist->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    actZoomIn->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
-    actZoomOut->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
+    UseDesktopIconTheme();
+    auto icon = [st](QAction* action, const QStringList& names, QStyle::StandardPixmap fallback) {
+        action->setIcon(ThemeIcon(names, st->standardIcon(fallback)));
+    };
+    icon(actFirstPage, {"go-first"}, QStyle::SP_MediaSkipBackward);
+    icon(actPrevPage, {"go-previous"}, QStyle::SP_MediaSeekBackward);
+    icon(actNextPage, {"go-next"}, QStyle::SP_MediaSeekForward);
+    icon(actLastPage, {"go-last"}, QStyle::SP_MediaSkipForward);
+    icon(actOpen, {"document-open"}, QStyle::SP_DialogOpenButton);
+    icon(actSavePDF, {"document-save-as"}, QStyle::SP_DialogSaveButton);
+    icon(actExit, {"application-exit"}, QStyle::SP_DialogCloseButton);
+    icon(actHelp, {"help-contents"}, QStyle::SP_DialogHelpButton);
+    icon(actAbout, {"help-about"}, QStyle::SP_MessageBoxInformation);
+    icon(actPrint, {"document-print"}, QStyle::SP_FileIcon);
+    icon(actPrintSetup, {"printer", "document-print"}, QStyle::SP_FileIcon);
+    icon(actPageSetup, {"document-page-setup", "document-properties"},
+         QStyle::SP_FileDialogDetailedView);
+    icon(actAutoScale, {"zoom-fit-best", "view-refresh"}, QStyle::SP_BrowserReload);
+    icon(actDelHist, {"edit-delete"}, QStyle::SP_TrashIcon);
+    icon(actClearHist, {"edit-clear-history", "edit-clear"}, QStyle::SP_TrashIcon);
+    icon(actCopyAll, {"edit-copy"}, QStyle::SP_FileIcon);
+    icon(actFind, {"edit-find"}, QStyle::SP_FileDialogContentsView);
+    icon(actFindNext, {"go-down-search", "go-down"}, QStyle::SP_ArrowDown);
+    icon(actFindPrev, {"go-up-search", "go-up"}, QStyle::SP_ArrowUp);
+    icon(actZoomIn, {"zoom-in"}, QStyle::SP_ArrowUp);
+    icon(actZoomOut, {"zoom-out"}, QStyle::SP_ArrowDown);
 
     auto list = [this](const char* name, const QString& hint, int width) {
         auto* combo = new TBarCombo(this);
@@ -139,6 +151,7 @@ void TfrmPreview::CreateActions() {
     dxGoToPage = list("dxGoToPage", "Go to Page", 50);
     dxPrinter = list("dxPrinter", "Printer", 171);
     dxHistory = list("dxHistory", "History", 250);
+    dxPrinter->lineEdit()->setPlaceholderText("(no printer)");
     dxThemeCombo = list("dxThemeCombo", "Colour Scheme", 200);
     dxEncoding = list("dxEncoding", "Encoding", 110);
     // Any name iconv knows may be typed in besides the common ones listed.
@@ -153,6 +166,10 @@ void TfrmPreview::CreateActions() {
     connect(dxFontSize, &TBarCombo::Change, this, &TfrmPreview::dxFontSizeChange);
     connect(dxZoom, &TBarCombo::Change, this, &TfrmPreview::dxZoomChange);
     connect(dxGoToPage, &TBarCombo::Change, this, &TfrmPreview::dxGoToPageChange);
+    dxZoom->AllowTyping();
+    dxGoToPage->AllowTyping();
+    connect(dxZoom, &TBarCombo::Entered, this, &TfrmPreview::dxZoomEntered);
+    connect(dxGoToPage, &TBarCombo::Entered, this, &TfrmPreview::dxGoToPageEntered);
     connect(dxPrinter, &TBarCombo::Change, this, &TfrmPreview::dxPrinterChange);
     connect(dxHistory, &TBarCombo::Change, this, &TfrmPreview::dxHistoryChange);
     connect(dxThemeCombo, &TBarCombo::Change, this, &TfrmPreview::dxThemeComboChange);
@@ -171,6 +188,9 @@ void TfrmPreview::CreateActions() {
     dxMaxHist->setValue(0);
     dxMaxHist->setStatusTip("Max History Items");
     dxMaxHist->setToolTip("Max History Items (0: no limit)");
+    // Typing 25 must not ask about keeping 2 entries on its way.
+    dxMaxHist->setKeyboardTracking(false);
+    connect(dxMaxHist, &QSpinBox::valueChanged, this, &TfrmPreview::dxMaxHistChange);
 }
 
 void TfrmPreview::CreateMenus() {
@@ -247,11 +267,7 @@ void TfrmPreview::CreateToolBars() {
     zoom->addWidget(Captioned("Zoom", dxZoom, zoom));
     zoom->addSeparator();
     zoom->addAction(actZoomIn);
-    QToolBar* general = bar("General", "General");
-    general->addAction(actAbout);
-    general->addAction(actHelp);
-    general->addSeparator();
-    withCaption(general, actExit);
+    // Three rows, so that every command shows on a screen 1024 pixels wide.
     addToolBarBreak();
     QToolBar* printer = bar("Printer", "Printer");
     printer->addWidget(Captioned("Printer", dxPrinter, printer));
@@ -260,10 +276,16 @@ void TfrmPreview::CreateToolBars() {
     printer->addSeparator();
     printer->addWidget(Captioned("PDF Zoom", dxPDFzoom, printer));
     withCaption(printer, actSavePDF);
+    addToolBarBreak();
     QToolBar* history = bar("History", "History");
     history->addWidget(Captioned("History", dxHistory, history));
     // Without a bar item the entry of a history list could not be deleted.
-    history->addAction(actDelHist);
+    withCaption(history, actDelHist);
+    QToolBar* general = bar("General", "General");
+    general->addAction(actAbout);
+    general->addAction(actHelp);
+    general->addSeparator();
+    withCaption(general, actExit);
 }
 
 void TfrmPreview::SetScreenTips() {
@@ -315,6 +337,11 @@ void TfrmPreview::FillFontList() {
     } catch (const std::exception&) {
         // a font list that cannot be read leaves the families found so far
     }
+    // The page printer's own face ("Courier New", which the font service
+    // resolves to a metric twin) can be chosen again once changed.
+    const QString face = QString::fromStdString(PagePrinter().Font().name);
+    if (!face.isEmpty() && !names.contains(face, Qt::CaseInsensitive))
+        names.prepend(face);
     dxFont->Fill(names);
 }
 

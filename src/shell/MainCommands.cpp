@@ -135,8 +135,10 @@ void TfrmPreview::dxPrinterChange() {
 
 void TfrmPreview::AutoScaleCommand() {
     actAutoScale->setChecked(true);
-    if (!AutoFit && dxFontSize->Text() != "Auto")
+    if (!AutoFit && dxFontSize->Text() != "Auto") {
+        KeepPlace();
         RequestLayout();
+    }
     AutoFit = true;
 }
 

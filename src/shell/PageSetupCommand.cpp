@@ -79,6 +79,7 @@ void TfrmPreview::PageSetupCommand() {
     FillPageSetup(dialog, PagePrinter());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    KeepPlace();
     const bool turned = ApplyPageSetup(dialog, PagePrinter());
     AutoFit = !turned;
     actAutoScale->setChecked(!turned);

@@ -1,7 +1,6 @@
 #include "shell/PdfViewQuestion.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +8,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
+
+#include "shell/DesktopOpener.h"
 
 namespace cvp::shell {
 namespace {
@@ -80,8 +80,8 @@ PdfViewAnswer AskPreviewPdf(QWidget* parent, bool viewerInstalled) {
     return answer;
 }
 
-void OpenFileWithShell(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+void OpenFileWithShell(QWidget* parent, const QString& path) {
+    OpenWithDesktop(parent, path, "the PDF file");
 }
 
 }  // namespace cvp::shell

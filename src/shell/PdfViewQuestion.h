@@ -21,7 +21,7 @@ struct PdfViewAnswer {
 // Without a viewer the box also warns "A PDF Viewer program was not detected".
 PdfViewAnswer AskPreviewPdf(QWidget* parent, bool viewerInstalled);
 
-// Opens the file with the desktop's default application; a failure is not reported.
-void OpenFileWithShell(const QString& path);
+// Opens the file with the desktop's default application; a failure is said.
+void OpenFileWithShell(QWidget* parent, const QString& path);
 
 }  // namespace cvp::shell

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -11,6 +13,27 @@
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
+
+namespace {
+
+constexpr int kLightBox = 18;
+constexpr int kLightDiameter = 10;
+
+// A small round light, like a device's power lamp.
+QPixmap StateLight(const QColor& colour, qreal ratio) {
+    const int side = static_cast<int>(kLightDiameter * ratio + 0.5);
+    QPixmap light(side, side);
+    light.setDevicePixelRatio(ratio);
+    light.fill(Qt::transparent);
+    QPainter painter(&light);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour.darker(140), 1));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0.5, 0.5, kLightDiameter - 1, kLightDiameter - 1));
+    return light;
+}
+
+}  // namespace
 
 void TfrmPreview::CreateStatusBar() {
     QStatusBar* bar = statusBar();
@@ -49,8 +72,8 @@ void TfrmPreview::CreateStatusBar() {
 
     stateIndicator = new QLabel(bar);
     stateIndicator->setObjectName("stateIndicator");
-    stateIndicator->setFixedWidth(27);
-    stateIndicator->setAutoFillBackground(true);
+    stateIndicator->setFixedSize(kLightBox, kLightBox);
+    stateIndicator->setAlignment(Qt::AlignCenter);
 
     bar->addWidget(pageStatusPanel);
     bar->addWidget(pageNoBar);
@@ -61,9 +84,8 @@ void TfrmPreview::CreateStatusBar() {
 
 void TfrmPreview::SetStateIndicator(bool red) {
     stateRed_ = red;
-    QPalette palette = stateIndicator->palette();
-    palette.setColor(QPalette::Window, red ? QColor(Qt::red) : QColor(Qt::green));
-    stateIndicator->setPalette(palette);
+    stateIndicator->setPixmap(StateLight(red ? QColor(214, 40, 40) : QColor(46, 170, 60),
+                                         stateIndicator->devicePixelRatioF()));
     stateIndicator->setToolTip(red ? "Laying out the document" : "Ready");
     stateIndicator->repaint();
 }

@@ -6,12 +6,30 @@
 namespace cvp::shell {
 
 TBarCombo::TBarCombo(QWidget* parent) : QComboBox(parent) {
-    // Editable only so that a text outside the entries ("110%") can be shown;
-    // the user chooses from the list.
+    // Editable so that a text outside the entries ("110%") can be shown;
+    // unless typing is allowed the user chooses from the list.
     setEditable(true);
     lineEdit()->setReadOnly(true);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit Change(); });
+    // After the list's own handling, which selects an entry typed exactly.
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!lineEdit()->isReadOnly())
+            emit Entered();
+    });
+}
+
+void TBarCombo::AllowTyping() {
+    lineEdit()->setReadOnly(false);
+}
+
+int TBarCombo::FindEntry(const QString& text) const {
+    return findText(text.trimmed(), Qt::MatchFixedString);
+}
+
+void TBarCombo::RestoreText(const QString& text) {
+    QSignalBlocker block(this);
+    setEditText(text);
 }
 
 void TBarCombo::SetText(const QString& text) {

@@ -18,9 +18,17 @@ public:
     void SetItemIndex(int index);
     // Replaces the entries without raising Change and selects none.
     void Fill(const QStringList& items);
+    // Lets the user type a value and press Enter, which raises Entered.
+    void AllowTyping();
+    // The entry whose text matches, ignoring letter case; -1 when none does.
+    int FindEntry(const QString& text) const;
+    // Puts back the text shown before a typed value was refused, raising
+    // nothing.
+    void RestoreText(const QString& text);
 
 signals:
     void Change();
+    void Entered();
 };
 
 }  // namespace cvp::shell

@@ -19,12 +19,16 @@
 
 #include "document/DocumentReader.h"
 #include "history/THistoryStore.h"
+#include "shell/BarFocus.h"
 #include "shell/ColourSchemes.h"
+#include "shell/DialogFolders.h"
+#include "shell/MissingDocument.h"
 #include "shell/ProgramIcon.h"
 #include "shell/QtTickDispatcher.h"
 #include "shell/ShellPrintJobFeedback.h"
 #include "shell/TBarCombo.h"
 #include "shell/TBarLayout.h"
+#include "shell/TFindBar.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/TPrinterListWatch.h"
 #include "shell/ViewerSettings.h"
@@ -55,6 +59,10 @@ TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent)
 }
 
 TfrmPreview::~TfrmPreview() {
+    // The find bar, hidden as the window's widgets go, must not report to a
+    // window that is no longer one.
+    if (findBar != nullptr)
+        findBar->ShowProgress = nullptr;
     FormDestroy();
     cvp::support::SetMessageSink(previousSink_);
 }
@@ -117,6 +125,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     printerWatch_ = new TPrinterListWatch(this);
     connect(printerWatch_, &TPrinterListWatch::ListChanged, this, &TfrmPreview::PrinterListChanged);
     SetScreenTips();
+    ReturnFocusAfterBarUse(*this);
     setWindowIcon(ProgramIcon());
     resize(1000, 760);
 
@@ -146,7 +155,9 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
 
     dxFontSize->Fill({"Auto", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "16",
                       "20", "24", "32"});
-    dxZoom->Fill({"500", "200", "150", "100", "75", "50", "25", "10", "Text Width", "Whole Page"});
+    // The same form as the zoom commands show ("110%").
+    dxZoom->Fill(
+        {"500%", "200%", "150%", "100%", "75%", "50%", "25%", "10%", "Text Width", "Whole Page"});
     dxZoom->SetText("Whole Page");
     previewPanel->ZoomToFit();
 
@@ -156,6 +167,10 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     layoutReady_ = true;
 
     if (DocumentPath.empty() || !cvp::support::FileExistsNotDir(DocumentPath)) {
+        // The dialog then starts in that folder, or in the missing file's.
+        if (!DocumentPath.empty())
+            if (const std::string why = WhyNoDocument(DocumentPath); !why.empty())
+                cvp::support::ShowMessageText(why);
         QString chosen;
         if (!RunOpenDialog(chosen)) {
             close();
@@ -237,6 +252,7 @@ void TfrmPreview::ApplyInitialSettings() {
     pp.SetFilename(DocumentPath);
     pp.SetWordWrap(false);
     PDFViewAction = StoredPdfViewAction();
+    ShowMaxHistItems(StoredMaxHistoryItems());
     TStoredTexts stored;
     MaxLines = 0;
     if (LoadSettings) {
@@ -307,6 +323,7 @@ bool TfrmPreview::RunOpenDialog(QString& chosen) {
     dialog.setNameFilter("All Files (*)");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(OpenDialogFolder(DocumentPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosen = dialog.selectedFiles().front();
@@ -327,6 +344,8 @@ void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
     RawDocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
     DocumentLines = RawDocumentLines;
     documentFromFile_ = false;
+    // Another document: the place in the last one means nothing in it.
+    place_.Forget();
     DocumentEncoding = "auto";
     ShowEncodingName(DocumentEncoding);
 }

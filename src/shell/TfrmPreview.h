@@ -13,6 +13,7 @@
 #include "document/DocumentLines.h"
 #include "document/DocumentMeasure.h"
 #include "pageprinter/TPagePrinter.h"
+#include "shell/KeptPlace.h"
 #include "shell/StartupArgs.h"
 
 class QAction;
@@ -66,9 +67,13 @@ public:
     int MaxLines = 200;
     cvp::document::DocumentMeasure Measure;
     bool Busy = false;
+    // Set while Save as PDF writes: the pages must not be laid out meanwhile.
+    bool SavingPdf = false;
     int PDFViewAction = 0;
-    // The file name the PDF save dialog keeps between saves.
+    // The file name the PDF save dialog keeps between saves, and the folder
+    // the last successful save went to.
     QString SaveDialogFileName;
+    QString SaveDialogFolder;
 
     cvp::pageprinter::TPagePrinter& PagePrinter() { return *pagePrinter_; }
     TPreviewPanel* previewPanel = nullptr;
@@ -81,6 +86,9 @@ public:
     void acAccurateTimer1Timer();
     void MeasureDocument();
     void RenderDocument();
+    // A change of font, size or page setup keeps the first line on view:
+    // the pass that follows shows the page holding it.
+    void KeepPlace();
     void SetCommandsEnabled(bool enabled);
     void UpdateNavigation();
     void ShowPageStatus(int pageNumber);
@@ -91,6 +99,9 @@ public:
     void CustomiseBars();
     // The bars' context menu: the bars, the menu bar and "Customise...".
     QMenu* createPopupMenu() override;
+    // The percentages the zoom list accepts typed: those of its entries.
+    static constexpr int kTypedZoomMin = 10;
+    static constexpr int kTypedZoomMax = 500;
 
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
@@ -114,6 +125,8 @@ public:
     void DeleteHistoryItem();
     void ClearHistory();
     void SaveHistory();
+    // Shows a stored "Max History Items" without asking anything.
+    void ShowMaxHistItems(int value);
 
     // --- commands --------------------------------------------------------------
     QAction* actFirstPage = nullptr;
@@ -199,9 +212,15 @@ private:
     void ShowEncodingName(const std::string& name);
     void dxZoomChange();
     void dxGoToPageChange();
+    // Enter in the lists (TypedBarValues.cpp).
+    void dxZoomEntered();
+    void dxGoToPageEntered();
     void dxPrinterChange();
     void dxHistoryChange();
     void dxThemeComboChange();
+    // Lowering the limit below the entries there are asks first.
+    void dxMaxHistChange(int value);
+    void UpdateHistoryCommands();
 
     // Command branches (MainCommands.cpp).
     void OpenCommand();
@@ -247,6 +266,9 @@ private:
     // The encoding chosen for each history entry in this run (the history
     // file keeps the bytes only).
     std::map<std::string, std::string> encodingByRecNo_;
+    KeptPlace place_;
+    // "Max History Items" as last accepted, put back when the user refuses.
+    int maxHistItems_ = 0;
     std::function<void(const std::string&)> previousSink_;
 };
 

@@ -118,6 +118,12 @@ int StoredPdfViewAction() {
     return ok && action >= 0 && action <= 2 ? action : 0;
 }
 
+int StoredMaxHistoryItems() {
+    bool ok = false;
+    const int items = UserSettings().value("Settings/MaxHistoryItems", 0).toInt(&ok);
+    return ok && items >= 0 ? items : 0;
+}
+
 int StoredMaxLines() {
     QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "Corvane", "cvPreview");
     if (!machine.contains("Settings/MaxLines"))
@@ -189,6 +195,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
     user.endGroup();
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);
+    user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
     // QSettings writes a new file and renames it over the old one.
     user.sync();
 }

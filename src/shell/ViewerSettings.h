@@ -20,6 +20,8 @@ std::optional<QString> SetAsideDamagedSettings();
 std::string StoredHistoryPassPhrase();
 // "Settings/PDFViewAction": 0, 1 or 2; 0 when missing or of another kind.
 int StoredPdfViewAction();
+// "Settings/MaxHistoryItems": 0 (no limit) when missing, negative or not a number.
+int StoredMaxHistoryItems();
 // "Settings/MaxLines" of the machine-wide file: 200 when missing or not a
 // whole number.
 int StoredMaxLines();

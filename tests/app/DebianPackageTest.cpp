@@ -67,7 +67,8 @@ TEST(DebianPackage, InstallsWhereTheDesktopLooksAndRemovesCleanly) {
     // Computed from the libraries the program links, plus what it loads.
     const std::string depends = Field(deb, "Depends");
     for (const char* dependency :
-         {"libc6", "libqt6widgets6", "libcups2", "libfreetype6", "libsqlite3-0", "qt6-qpa-plugins"})
+         {"libc6", "libqt6widgets6", "libcups2", "libfreetype6", "libsqlite3-0", "qt6-qpa-plugins",
+          "breeze-icon-theme", "libqt6svg6"})
         EXPECT_NE(depends.find(dependency), std::string::npos) << depends;
 
     PurgeOnExit purge;

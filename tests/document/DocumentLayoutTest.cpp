@@ -207,3 +207,45 @@ TEST(RenderDocument, ReportsProgressAndLetsEventsRunWithoutPayingPerLine) {
     EXPECT_LE(percents.size(), 102u);
     EXPECT_LT(eventCalls, 20000 / 8);
 }
+
+// The window keeps the reader's place by these: the first line of each page.
+TEST(RenderDocument, ReportsTheFirstLineOfEachPage) {
+    struct Layout {
+        std::vector<std::pair<int, size_t>> starts;
+        std::vector<std::vector<std::string>> pages;
+    };
+    auto layOut = [](const std::string& text, LayoutSettings settings = {}) {
+        Layout layout;
+        auto printer = A4Printer();
+        TPagePrinter pp{printer.get()};
+        WindowSettings(pp);
+        const DocumentLines lines = ParseDocument(text);
+        LayoutCallbacks callbacks;
+        callbacks.pageStarted = [&](int page, size_t line) {
+            layout.starts.emplace_back(page, line);
+        };
+        RenderDocument(pp, printer.get(), lines, MeasureDocument(lines, 200), settings, "",
+                       callbacks);
+        for (int page = 1; page <= pp.PageCount(); ++page)
+            layout.pages.push_back(DecodePage(pp.PageGraphic(page)->bytes).Strings());
+        return layout;
+    };
+    using Starts = std::vector<std::pair<int, size_t>>;
+    // A line with a form feed is the first of its page.
+    EXPECT_EQ(layOut("a\nb\fc\nd\n\fe\n").starts, (Starts{{1, 0}, {2, 1}, {3, 3}}));
+    // A full page goes on with the next line.
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    LayoutSettings fixed;
+    fixed.autoFit = false;
+    const Layout full = layOut(text, fixed);
+    ASSERT_GE(full.pages.size(), 3u);
+    ASSERT_EQ(full.starts.size(), full.pages.size());
+    for (size_t page = 0; page < full.pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        EXPECT_EQ(full.starts[page].first, static_cast<int>(page + 1));
+        ASSERT_FALSE(full.pages[page].empty());
+        EXPECT_EQ(full.pages[page].front(), "line " + std::to_string(full.starts[page].second));
+    }
+}

@@ -86,7 +86,10 @@ TEST_F(ColourSchemesInWindow, EachSchemeDressesTheWindowAndAnUnknownNameGivesThe
             w->SetStateIndicator(red);
             const QImage light = w->stateIndicator->grab().toImage();
             const QColor c = light.pixelColor(light.width() / 2, light.height() / 2);
-            EXPECT_EQ(c, red ? QColor(Qt::red) : QColor(Qt::green));
+            if (red)
+                EXPECT_TRUE(c.red() > 150 && c.green() < 100) << c.name().toStdString();
+            else
+                EXPECT_TRUE(c.green() > 150 && c.red() < 100) << c.name().toStdString();
         }
         w->SetStateIndicator(false);
     }

@@ -1,69 +1,92 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QTest>
 #include <string>
 #include <vector>
 
+#include "shell/FakeOpener.h"
 #include "shell/HelpLauncher.h"
+#include "shell/WindowTestSupport.h"
 #include "support/MessageText.h"
 
 namespace cvp::shell {
 namespace {
-
-// Stands in for the desktop's browser: records what it was asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.push_back(url); }
-};
 
 class HelpLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ =
             support::SetMessageSink([this](const std::string& text) { messages_.push_back(text); });
-        QDesktopServices::setUrlHandler("file", &browser_, "open");
     }
-    void TearDown() override {
-        QDesktopServices::unsetUrlHandler("file");
-        support::SetMessageSink(previous_);
-    }
+    void TearDown() override { support::SetMessageSink(previous_); }
 
-    UrlCatcher browser_;
     std::vector<std::string> messages_;
     support::MessageSink previous_;
 };
 
 TEST_F(HelpLauncherTest, MissingManualSaysSoAndOpensNothing) {
+    testing::FakeOpener opener(0);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     OpenHelpFile(nullptr, dir.filePath("docs/index.html"));
     OpenHelpFile(nullptr, dir.path());  // a folder is no manual either
     EXPECT_EQ(messages_,
               (std::vector<std::string>{"Help file not found!", "Help file not found!"}));
-    EXPECT_TRUE(browser_.opened.empty());
+    QTest::qWait(200);
+    EXPECT_EQ(opener.Opened(), "");
 }
 
-TEST_F(HelpLauncherTest, PresentManualOpensInTheBrowser) {
+// The opener runs on its own; its exit status decides whether the user hears
+// of it.
+TEST_F(HelpLauncherTest, PresentManualGoesToTheOpenerAndItsFailureIsSaid) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString index = dir.filePath("index with space.html");
-    QFile file(index);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString index = dir.filePath("index with space.html");
+    ASSERT_TRUE(QFile(index).open(QIODevice::WriteOnly));
+    struct Case {
+        int exitStatus;
+        const char* said;  // empty: nothing
+    };
+    for (const Case& c :
+         {Case{0, ""}, Case{3, "no program to open it was found"},
+          Case{4, "the program that should open it failed"}, Case{9, "exit status 9"}}) {
+        SCOPED_TRACE(c.exitStatus);
+        messages_.clear();
+        testing::FakeOpener opener(c.exitStatus);
+        OpenHelpFile(nullptr, index);
+        ASSERT_TRUE(testing::WaitFor([&] { return !opener.Opened().empty(); }));
+        EXPECT_EQ(opener.Opened(), index.toStdString() + "\n");
+        if (*c.said == '\0') {
+            QTest::qWait(200);
+            EXPECT_TRUE(messages_.empty());
+            continue;
+        }
+        ASSERT_TRUE(testing::WaitFor([&] { return !messages_.empty(); }));
+        EXPECT_EQ(
+            messages_.front().rfind("Could not open the manual " + index.toStdString() + ": ", 0),
+            0u)
+            << messages_.front();
+        EXPECT_NE(messages_.front().find(c.said), std::string::npos) << messages_.front();
+    }
+}
+
+TEST_F(HelpLauncherTest, AnOpenerThatCannotStartIsSaid) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString index = dir.filePath("index.html");
+    ASSERT_TRUE(QFile(index).open(QIODevice::WriteOnly));
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", dir.path().toLocal8Bit().constData(), 1);
     OpenHelpFile(nullptr, index);
-    EXPECT_TRUE(messages_.empty());
-    ASSERT_EQ(browser_.opened.size(), 1u);
-    EXPECT_EQ(browser_.opened[0], QUrl::fromLocalFile(index));
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(testing::WaitFor([&] { return !messages_.empty(); }));
+    EXPECT_EQ(messages_.front(), "Could not open the manual " + index.toStdString() +
+                                     ": xdg-open could not be started.");
 }
 
 // The build copies the manual beside the program, where the Help command looks.
@@ -122,5 +145,3 @@ TEST(HelpManual, LocalLinksResolve) {
 
 }  // namespace
 }  // namespace cvp::shell
-
-#include "HelpLauncherTest.moc"

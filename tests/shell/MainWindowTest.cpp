@@ -150,9 +150,10 @@ TEST_F(MainWindow, ZoomCommandsAndKeys) {
     auto plusKey = [&] { QTest::keyClick(w->previewPanel->viewport(), '+'); };
     auto minusKey = [&] { QTest::keyClick(w->previewPanel->viewport(), '-'); };
     const Case cases[] = {
-        {"14%", zoomOut, 4, "4%"},    {"15%", zoomOut, 5, "5%"},     {"10", zoomOut, 10, "10"},
-        {"500", zoomIn, 510, "510%"}, {"100", plusKey, 110, "110%"}, {"100", minusKey, 90, "90%"},
-        {"50", [] {}, 50, "50"},
+        {"14%", zoomOut, 4, "4%"},      {"15%", zoomOut, 5, "5%"},
+        {"10%", zoomOut, 10, "10%"},    {"500%", zoomIn, 510, "510%"},
+        {"100%", plusKey, 110, "110%"}, {"100%", minusKey, 90, "90%"},
+        {"50%", [] {}, 50, "50%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start.toStdString());

@@ -6,8 +6,10 @@
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -24,22 +26,50 @@ using Startup = WindowTest;
 
 TEST_F(Startup, NoUsableDocumentAsksForOne) {
     const std::string chosen = WriteReport("chosen.txt", 2);
+    std::filesystem::create_directories(temp.File("sub"));
     struct Case {
         std::vector<std::string> args;
         bool pick;
+        std::string said;    // before the dialog; empty: nothing
+        std::string folder;  // where the dialog starts; empty: the documents folder
     };
     const Case cases[] = {
-        {{}, false},
-        {{"/Q", "/"}, false},
-        {{temp.Path()}, false},  // a folder is no document
-        {{temp.File("missing.txt")}, true},
+        {{}, false, "", ""},
+        {{"/Q", "/"}, false, "", ""},
+        // a folder is no document
+        {{temp.Path()}, false, temp.Path() + " is a folder, not a file", temp.Path()},
+        {{temp.File("missing.txt")},
+         true,
+         "No such file: " + temp.File("missing.txt"),
+         temp.Path()},
+        {{temp.File("sub/../sub")},
+         false,
+         temp.File("sub/../sub") + " is a folder, not a file",
+         temp.File("sub")},
+        {{temp.File("gone/missing.txt")},
+         false,
+         "No such file: " + temp.File("gone/missing.txt"),
+         ""},
     };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         bool asked = false;
+        QString said;
+        if (!c.said.empty()) {
+            OnNextModal<QMessageBox>([&](QMessageBox* box) {
+                // said before the dialog is shown
+                EXPECT_FALSE(asked);
+                said = box->text();
+                box->accept();
+            });
+        }
         OnNextModal<QFileDialog>([&](QFileDialog* d) {
             asked = true;
             EXPECT_EQ(d->windowTitle(), "Select File");
+            EXPECT_EQ(QFileInfo(d->directory().absolutePath()).canonicalFilePath(),
+                      QFileInfo(c.folder.empty() ? documents : QString::fromStdString(c.folder))
+                          .canonicalFilePath());
             if (c.pick) {
                 PickFile(d, QString::fromStdString(chosen));
             } else {
@@ -48,6 +78,7 @@ TEST_F(Startup, NoUsableDocumentAsksForOne) {
         });
         auto w = Start(c.args);
         EXPECT_TRUE(asked);
+        EXPECT_EQ(said.toStdString(), c.said);
         EXPECT_EQ(w->StartupCompleted(), c.pick);
         if (c.pick) {
             EXPECT_EQ(w->DocumentPath, chosen);

@@ -63,7 +63,7 @@ TEST_F(ViewerSettings, TheWindowComesBackAsItWasLeft) {
         w->dxPDFzoom->setValue(150);
         w->PDFViewAction = 2;
         RunLayout(*w);
-        w->dxZoom->SetText("100");
+        w->dxZoom->SetText("100%");
         w->setGeometry(50, 60, 800, 600);
     }
     QSettings s = User();
@@ -71,7 +71,7 @@ TEST_F(ViewerSettings, TheWindowComesBackAsItWasLeft) {
     EXPECT_EQ(s.value("MainForm/dxFont_Text").toString(), font);
     EXPECT_EQ(s.value("MainForm/dxFontSize_Text").toString(), "10");
     EXPECT_EQ(s.value("MainForm/dxThemeCombo_Text").toString(), "Office2007Blue");
-    EXPECT_EQ(s.value("MainForm/dxZoom_Text").toString(), "100");
+    EXPECT_EQ(s.value("MainForm/dxZoom_Text").toString(), "100%");
     EXPECT_EQ(s.value("MainForm/dxPDFzoom_Value").toInt(), 150);
     EXPECT_EQ(s.value("MainForm/NormPos").toString(), "50,60,850,660");
     EXPECT_EQ(s.value("MainForm/NormPos" + DesktopSuffix()).toString(), "50,60,850,660");
@@ -94,7 +94,7 @@ TEST_F(ViewerSettings, TheWindowComesBackAsItWasLeft) {
     EXPECT_EQ(w->dxFontSize->Text(), "10");
     EXPECT_FALSE(w->AutoFit);
     EXPECT_EQ(w->PagePrinter().Font().size, 10);
-    EXPECT_EQ(w->dxZoom->Text(), "100");
+    EXPECT_EQ(w->dxZoom->Text(), "100%");
     EXPECT_EQ(w->previewPanel->ZoomPercent(), 100);
 }
 
