@@ -1,5 +1,7 @@
 #include "shell/ColourSchemes.h"
 
+#include "shell/DesktopIcons.h"
+
 #include <QApplication>
 #include <QCollator>
 #include <QLocale>
@@ -59,7 +61,7 @@ const std::vector<TColourScheme>& Schemes() {
         Make("Seven", "#f0f0f0", "#000000", "#ffffff", "#000000", "#e9e9e9", "#000000", "#0a64c8",
              "#ffffff", "#dfe9f5", "#000000", false),
         Make("SevenClassic", "#d4d0c8", "#000000", "#ffffff", "#000000", "#d4d0c8", "#000000",
-             "#0a246a", "#ffffff", "#0a246a", "#ffffff", false),
+             "#0a246a", "#ffffff", "#e4e1da", "#000000", false),
     };
     return schemes;
 }
@@ -138,12 +140,14 @@ QString SchemeStyleSheet(const TColourScheme& s) {
 
 void ApplyColourScheme(QString& skinName) {
     if (std::optional<TColourScheme> scheme = FindColourScheme(skinName)) {
+        UseIconsForDarkBars(Luminance(scheme->strip) < 0.2);
         QApplication::setPalette(SchemePalette(*scheme));
         qApp->setStyleSheet(SchemeStyleSheet(*scheme));
         skinName = scheme->name;
         return;
     }
     // No such scheme: the desktop's own look.
+    UseIconsForDarkBars(false);
     QApplication::setPalette(QApplication::style()->standardPalette());
     qApp->setStyleSheet(QString());
     skinName.clear();

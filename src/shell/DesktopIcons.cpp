@@ -9,6 +9,7 @@ namespace cvp::shell {
 namespace {
 
 constexpr const char* kFallbackTheme = "breeze";
+constexpr const char* kDarkTheme = "breeze-dark";
 
 }  // namespace
 
@@ -30,6 +31,18 @@ void UseDesktopIconTheme() {
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == "hicolor")
         QIcon::setThemeName(kFallbackTheme);
+}
+
+void UseIconsForDarkBars(bool dark) {
+    static const QString desktopTheme = QIcon::themeName();
+    static const QString desktopFallback = QIcon::fallbackThemeName();
+    if (dark) {
+        QIcon::setThemeName(kDarkTheme);
+        QIcon::setFallbackThemeName(kDarkTheme);
+    } else {
+        QIcon::setThemeName(desktopTheme);
+        QIcon::setFallbackThemeName(desktopFallback);
+    }
 }
 
 QIcon ThemeIcon(const QStringList& names, const QIcon& fallback) {

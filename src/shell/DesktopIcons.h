@@ -12,6 +12,10 @@ namespace cvp::shell {
 // names none. Call once the application object exists.
 void UseDesktopIconTheme();
 
+// Dark bars want light pictures: Breeze's dark variant while a colour
+// scheme's bars are dark, the desktop's own theme otherwise.
+void UseIconsForDarkBars(bool dark);
+
 // The first of the names the themes hold; `fallback` when none.
 QIcon ThemeIcon(const QStringList& names, const QIcon& fallback = QIcon());
 

@@ -2,6 +2,7 @@
 // window, its dialogs and the PDF question as each scheme dresses them.
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -78,6 +79,9 @@ TEST_F(ColourSchemesInWindow, EachSchemeDressesTheWindowAndAnUnknownNameGivesThe
         EXPECT_EQ(w->SkinName, name);
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), s.window);
         EXPECT_EQ(w->palette().color(QPalette::Window), s.window);
+        // Dark bars get light pictures.
+        const bool darkBars = ContrastRatio(s.strip, Qt::black) < 5;
+        EXPECT_EQ(QIcon::themeName() == "breeze-dark", darkBars);
         // The bar is painted in the scheme's strip colour.
         const QImage barImage = bar->grab().toImage();
         EXPECT_EQ(QColor(barImage.pixel(barImage.width() - 2, barImage.height() / 2)), s.strip);
