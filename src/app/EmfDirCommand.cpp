@@ -47,7 +47,7 @@ int RunEmfDir(const CliOptions& options) {
     } catch (const EFileError& e) {
         return ReportError(e.Path(), e.what());
     } catch (const std::exception& e) {
-        return ReportError(options.input, e.what());
+        return ReportError(options.input, FailureReason(e));
     }
 }
 

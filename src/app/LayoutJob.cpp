@@ -1,5 +1,7 @@
 #include "app/LayoutJob.h"
 
+#include "app/Commands.h"
+
 #include <unistd.h>
 
 #include <csignal>
@@ -127,7 +129,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
             job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &replaced);
         }
     } catch (const std::exception& e) {
-        throw EFileError(options.input, e.what());
+        throw EFileError(options.input, FailureReason(e));
     }
     if (replaced > 0 && !options.quiet)
         std::fprintf(stderr, "cvpreview: %s: %zu byte%s not %s text, shown as \"\xEF\xBF\xBD\"\n",

@@ -1,6 +1,7 @@
 #include "helpers/RunProgram.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& argv) {
+    return RunProgram(argv, RunLimits{});
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& argv, const RunLimits& limits) {
     TempFolder capture;
     std::string outPath = capture.File("out"), errPath = capture.File("err");
     ProgramResult result;
@@ -30,6 +35,12 @@ ProgramResult RunProgram(const std::vector<std::string>& argv) {
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(in, 0);
+        if (limits.addressSpace > 0) {
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(limits.addressSpace);
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
+        }
         std::vector<char*> args;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
