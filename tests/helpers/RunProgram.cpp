@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,13 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const RunLimits& 
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(in, 0);
+        if (limits.fileSize > 0) {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(limits.fileSize);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(126);
+        }
         if (limits.addressSpace > 0) {
             struct rlimit limit {};
             limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(limits.addressSpace);

@@ -18,6 +18,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv);
 // Limits set in the child before it starts the program.
 struct RunLimits {
     uint64_t addressSpace = 0;  // bytes of virtual memory (RLIMIT_AS); 0: no limit
+    uint64_t fileSize = 0;      // bytes a file may grow to (RLIMIT_FSIZE, writes then fail)
 };
 ProgramResult RunProgram(const std::vector<std::string>& argv, const RunLimits& limits);
 
