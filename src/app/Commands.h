@@ -2,6 +2,9 @@
 // One function per headless action; each returns the process exit status
 // (0 success, 1 error reported on standard error).
 
+#include <exception>
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace cvp::app {
@@ -18,5 +21,8 @@ int RunFind(const CliOptions& options);
 
 // Prints "cvpreview: <subject>: <reason>" as one line and returns 1.
 int ReportError(const std::string& subject, const std::string& reason);
+// The reason an error line gives for an exception ("out of memory" for
+// std::bad_alloc, whose own text means nothing to a user).
+std::string FailureReason(const std::exception& e);
 
 }  // namespace cvp::app

@@ -1,31 +1,88 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "app/Commands.h"
+#include "emf/EmfRecordTypes.h"
 #include "pdf/document/EPDFError.h"
 #include "pdf/metafile/MetafileToPDF.h"
 
 namespace cvp::app {
+namespace {
+
+class EReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EReadError(std::strerror(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EReadError(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        throw EReadError(std::strerror(EISDIR));
+    std::vector<uint8_t> bytes;
+    // One allocation of the file's size, not a series of doublings.
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw EReadError(std::strerror(errno));
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
+// "3 records skipped as broken (2 EXTTEXTOUTW, 1 record type 300)".
+std::string SkippedRecords(const std::map<uint32_t, int>& kinds, int total) {
+    std::string text =
+        std::to_string(total) + (total == 1 ? " record" : " records") + " skipped as broken (";
+    bool first = true;
+    for (const auto& [type, count] : kinds) {
+        if (!first)
+            text += ", ";
+        first = false;
+        const char* name = emf::RecordTypeName(type);
+        text += std::to_string(count) + " " +
+                (name ? std::string(name) : "record type " + std::to_string(type));
+    }
+    return text + ")";
+}
+
+}  // namespace
 
 int RunEmf2Pdf(const CliOptions& options) {
-    std::ifstream in(options.input, std::ios::binary);
-    if (!in)
-        return ReportError(options.input, errno ? std::strerror(errno) : "cannot open the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad())
-        return ReportError(options.input, "cannot read the file");
     try {
+        const std::vector<uint8_t> bytes = ReadWholeFile(options.input);
         pdf::TPDFPlayReport report =
             pdf::ConvertMetafileToPDF(bytes, options.output, options.input);
         // The file is written, but the user should know it is incomplete.
+        if (!options.quiet && report.FailedRecords > 0)
+            ReportError(options.input,
+                        "warning: " + SkippedRecords(report.FailedKinds, report.FailedRecords));
         if (report.Damage && !options.quiet)
             ReportError(options.input, "warning: drawn up to the damage: " + *report.Damage);
-    } catch (const pdf::EPDFError& e) {
-        return ReportError(options.input, e.what());
+    } catch (const std::exception& e) {
+        return ReportError(options.input, FailureReason(e));
     }
     return 0;
 }

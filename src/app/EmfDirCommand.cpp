@@ -2,10 +2,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "app/Commands.h"
 #include "app/LayoutJob.h"
+#include "support/AtomicFile.h"
 
 namespace cvp::app {
 namespace {
@@ -17,14 +18,13 @@ std::string PageFileName(int page) {
 }
 
 void WritePage(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    if (out)
-        out.close();
-    if (!out)
-        throw EFileError(file.string(), errno ? std::strerror(errno) : "cannot write the file");
+    try {
+        support::AtomicFile out(file.string());
+        out.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        out.Commit();
+    } catch (const support::EAtomicFile& e) {
+        throw EFileError(file.string(), std::strerror(e.code().value()));
+    }
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ int RunEmfDir(const CliOptions& options) {
     } catch (const EFileError& e) {
         return ReportError(e.Path(), e.what());
     } catch (const std::exception& e) {
-        return ReportError(options.input, e.what());
+        return ReportError(options.input, FailureReason(e));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/LayoutJob.h"
 
+#include "app/Commands.h"
+
 #include <unistd.h>
 
 #include <csignal>
@@ -114,25 +116,30 @@ private:
 
 LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
     LayoutJob job;
-    size_t replaced = 0;
+    cvp::document::DocumentReadNotes notes;
     try {
         if (options.input == "-") {
             stopReading = 0;
             StopReadingOnSignal stopOnSignal;
-            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &replaced,
+            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes,
                                                         &stopReading);
             if (stopReading != 0 && !options.quiet)
                 std::fprintf(stderr, "cvpreview: -: reading stopped by a signal\n");
         } else {
-            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &replaced);
+            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes);
         }
     } catch (const std::exception& e) {
-        throw EFileError(options.input, e.what());
+        throw EFileError(options.input, FailureReason(e));
     }
-    if (replaced > 0 && !options.quiet)
+    if (notes.replaced > 0 && !options.quiet)
         std::fprintf(stderr, "cvpreview: %s: %zu byte%s not %s text, shown as \"\xEF\xBF\xBD\"\n",
-                     options.input.c_str(), replaced, replaced == 1 ? " is" : "s are",
-                     options.encoding.c_str());
+                     options.input.c_str(), notes.replaced, notes.replaced == 1 ? " is" : "s are",
+                     notes.utf16 ? "UTF-16" : options.encoding.c_str());
+    // The text ends at a NUL as it always has, but the user learns what was left out.
+    if (notes.nulOffset && !options.quiet)
+        std::fprintf(stderr,
+                     "cvpreview: %s: warning: the text after the NUL at byte %llu is not shown\n",
+                     options.input.c_str(), static_cast<unsigned long long>(*notes.nulOffset));
     TSMPrinter* printer = ChoosePrinter(options);
     job.pagePrinter = std::make_unique<TPagePrinter>(printer);
     TPagePrinter& pp = *job.pagePrinter;

@@ -42,7 +42,7 @@ int RunPdf(const CliOptions& options) {
     } catch (const cvp::pdf::EPDFError& e) {
         return ReportError(options.output, e.what());
     } catch (const std::exception& e) {
-        return ReportError(options.input, e.what());
+        return ReportError(options.input, FailureReason(e));
     }
 }
 

@@ -93,7 +93,7 @@ int RunPrint(const CliOptions& options) {
     } catch (const EFileError& e) {
         return ReportError(e.Path(), e.what());
     } catch (const std::exception& e) {
-        return ReportError(options.input, e.what());
+        return ReportError(options.input, FailureReason(e));
     }
     TPagePrinter& pp = *job.pagePrinter;
     const int count = pp.PageCount();
@@ -138,7 +138,7 @@ int RunPrint(const CliOptions& options) {
         }
     } catch (const std::exception& e) {
         printer.ProcessMessages = nullptr;
-        return ReportError(subject, e.what());
+        return ReportError(subject, FailureReason(e));
     }
     printer.ProcessMessages = nullptr;
     if (!done || interrupted)

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 
 #include "app/Commands.h"
 
@@ -14,6 +15,12 @@ int ReportError(const std::string& subject, const std::string& reason) {
             c = ' ';
     std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
+}
+
+std::string FailureReason(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
+        return "out of memory";
+    return e.what();
 }
 
 }  // namespace cvp::app

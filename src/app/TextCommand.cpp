@@ -10,7 +10,7 @@ int RunText(const CliOptions& options) {
     } catch (const EFileError& e) {
         return ReportError(e.Path(), e.what());
     } catch (const std::exception& e) {
-        return ReportError(options.input, e.what());
+        return ReportError(options.input, FailureReason(e));
     }
 }
 

@@ -11,15 +11,9 @@
 
 using namespace cvp::app;
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    CliOptions options;
-    try {
-        options = ParseCommandLine(args);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "cvpreview: %s\n%s", e.what(), UsageText());
-        return 2;
-    }
+namespace {
+
+int RunAction(const CliOptions& options, const char* program) {
     switch (options.action) {
         case Action::Help:
             std::fputs(UsageText(), stdout);
@@ -44,8 +38,31 @@ int main(int argc, char** argv) {
             break;
     }
 #ifdef CVP_WITH_GUI
-    return cvp::shell::RunViewer(argv[0], options.viewerArgs);
+    return cvp::shell::RunViewer(program, options.viewerArgs);
 #else
+    (void)program;
     return ReportError("", "this build has no viewer; see --help for the headless actions");
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    CliOptions options;
+    try {
+        options = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "cvpreview: %s\n%s", e.what(), UsageText());
+        return 2;
+    }
+    // Whatever an action lets escape, out of memory included, ends in one
+    // error line rather than an abort and a core dump.
+    try {
+        return RunAction(options, argv[0]);
+    } catch (const std::exception& e) {
+        return ReportError(options.input, FailureReason(e));
+    } catch (...) {
+        return ReportError(options.input, "unexpected failure");
+    }
 }

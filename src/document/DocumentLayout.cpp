@@ -148,11 +148,9 @@ void RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
         pp.EndDoc();
     } catch (...) {
         // Leave no layout open behind a failure, or every later setting
-        // would be refused as "while printing".
-        // (A text file that could not be created leaves the layout open
-        // although Printing() already reads false.)
+        // would be refused as "while printing"; and no text file half written.
         try {
-            pp.EndDoc();
+            pp.AbandonDoc();
         } catch (...) {
         }
         if (settings.textFile)

@@ -13,8 +13,10 @@
 namespace cvp::document {
 
 DocumentParser::DocumentParser(const std::string& encoding) {
-    if (IsAutoEncoding(encoding))
+    if (IsAutoEncoding(encoding)) {
+        sniffing_ = true;
         return;
+    }
     forced_ = true;
     if (auto builtIn = BuiltInEncoding(encoding)) {
         forcedEncoding_ = *builtIn;
@@ -30,7 +32,51 @@ size_t DocumentParser::Replaced() const {
     return transcoder_ ? transcoder_->Replaced() : 0;
 }
 
+namespace {
+
+bool MarkStart(char c) {
+    return c == '\xFF' || c == '\xFE';
+}
+
+}  // namespace
+
+std::string_view DocumentParser::TakeByteOrderMark(std::string_view bytes) {
+    sniffing_ = false;
+    if (bytes.size() < 2 || !MarkStart(bytes[0]) || !MarkStart(bytes[1]) || bytes[0] == bytes[1])
+        return bytes;
+    transcoder_ = std::make_unique<Transcoder>(bytes[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE");
+    forced_ = true;
+    forcedEncoding_ = TextEncoding::Utf8;
+    utf16_ = true;
+    markBytes_ = 2;
+    return bytes.substr(2);
+}
+
 void DocumentParser::Feed(std::string_view bytes) {
+    if (ended_)
+        return;
+    if (!sniffing_) {
+        FeedInput(bytes);
+        return;
+    }
+    // A pipe may hand over the mark's two bytes one at a time.
+    if (bytes.empty())
+        return;
+    if (!head_.empty()) {
+        const char first[2] = {head_[0], bytes[0]};
+        head_.clear();
+        FeedInput(TakeByteOrderMark(std::string_view(first, 2)));
+        FeedInput(bytes.substr(1));
+        return;
+    }
+    if (bytes.size() == 1 && MarkStart(bytes[0])) {
+        head_.assign(1, bytes[0]);
+        return;
+    }
+    FeedInput(TakeByteOrderMark(bytes));
+}
+
+void DocumentParser::FeedInput(std::string_view bytes) {
     if (ended_)
         return;
     if (!transcoder_) {
@@ -49,7 +95,12 @@ void DocumentParser::FeedText(std::string_view bytes) {
     if (nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
         ended_ = true;
+        if (transcoder_ && transcoder_->NulOffset())
+            nulOffset_ = markBytes_ + *transcoder_->NulOffset();
+        else
+            nulOffset_ = textBytes_ + nul;
     }
+    textBytes_ += bytes.size();
     validator_.Feed(bytes);
     const char* p = bytes.data();
     const size_t n = bytes.size();
@@ -82,6 +133,11 @@ void DocumentParser::FeedText(std::string_view bytes) {
 }
 
 DocumentLines DocumentParser::Finish() {
+    if (sniffing_ && !ended_) {
+        const std::string head = head_;
+        head_.clear();
+        FeedInput(TakeByteOrderMark(head));
+    }
     if (transcoder_ && !ended_) {
         converted_.clear();
         transcoder_->Finish(converted_);
@@ -105,7 +161,7 @@ DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding)
 }
 
 DocumentLines ReadDocumentFile(const std::string& path, const std::string& encoding,
-                               size_t* replaced, const volatile std::sig_atomic_t* stop) {
+                               DocumentReadNotes* notes, const volatile std::sig_atomic_t* stop) {
     DocumentParser parser(encoding);
     const bool standardInput = path == "-";
     int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -146,8 +202,11 @@ DocumentLines ReadDocumentFile(const std::string& path, const std::string& encod
     if (!standardInput)
         ::close(fd);
     DocumentLines lines = parser.Finish();
-    if (replaced)
-        *replaced = parser.Replaced();
+    if (notes) {
+        notes->replaced = parser.Replaced();
+        notes->nulOffset = parser.NulOffset();
+        notes->utf16 = parser.Utf16();
+    }
     return lines;
 }
 

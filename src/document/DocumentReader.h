@@ -1,10 +1,13 @@
 #pragma once
 // Reads a report file: CR LF, lone CR and lone LF end a line, a NUL ends the
 // text, and the encoding is UTF-8 when the whole text is valid UTF-8, unless
-// the reader is told the encoding.
+// the reader is told the encoding. A text that begins with a UTF-16 byte-order
+// mark is read as UTF-16.
 
 #include <csignal>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,11 +40,17 @@ public:
     DocumentLines Finish();
     // A NUL was seen: nothing more belongs to the document.
     bool Ended() const { return ended_; }
+    // Where that NUL is, in bytes from the start of the input.
+    std::optional<uint64_t> NulOffset() const { return nulOffset_; }
     // Bytes that did not convert in the encoding chosen (each shown as U+FFFD).
     size_t Replaced() const;
+    // The input began with a UTF-16 byte-order mark.
+    bool Utf16() const { return utf16_; }
 
 private:
+    void FeedInput(std::string_view bytes);
     void FeedText(std::string_view bytes);
+    std::string_view TakeByteOrderMark(std::string_view bytes);
 
     std::unique_ptr<Transcoder> transcoder_;
     std::string converted_;
@@ -52,17 +61,30 @@ private:
     bool afterCr_ = false;
     bool lineOpen_ = false;
     bool ended_ = false;
+    std::optional<uint64_t> nulOffset_;
+    uint64_t textBytes_ = 0;  // fed to FeedText before the current piece
+    uint64_t markBytes_ = 0;  // the byte-order mark's, when there was one
+    bool sniffing_ = false;   // the first two bytes may still be a mark
+    std::string head_;        // the first byte, while the second has not come
+    bool utf16_ = false;
+};
+
+// What reading a report found besides its lines.
+struct DocumentReadNotes {
+    size_t replaced = 0;                // bytes that did not convert
+    std::optional<uint64_t> nulOffset;  // where a NUL cut the text off
+    bool utf16 = false;                 // read as UTF-16 for its byte-order mark
 };
 
 DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding = "auto");
 
 // Raises EDocumentError with the reason (missing, unreadable, a folder), or
-// EUnknownEncoding. The path "-" is standard input. With `replaced` set, it
-// receives the count of bytes that did not convert.
+// EUnknownEncoding. The path "-" is standard input. With `notes` set, it
+// receives what the reading found (bytes that did not convert, a NUL).
 // When `stop` is set and becomes non-zero (a signal handler's flag) while a
 // read waits, reading ends with what has arrived so far.
 DocumentLines ReadDocumentFile(const std::string& path, const std::string& encoding = "auto",
-                               size_t* replaced = nullptr,
+                               DocumentReadNotes* notes = nullptr,
                                const volatile std::sig_atomic_t* stop = nullptr);
 
 // The lines of a report already read (a history copy, say) read again in

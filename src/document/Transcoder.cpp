@@ -1,6 +1,7 @@
 #include "document/Transcoder.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace cvp::document {
 
@@ -49,7 +50,8 @@ bool EncodingKnown(const std::string& name) {
 }
 
 Transcoder::Transcoder(const std::string& encoding)
-    : cd_(encoding.find('/') == std::string::npos ? Open(encoding)
+    : encoding_(encoding),
+      cd_(encoding.find('/') == std::string::npos ? Open(encoding)
                                                   : reinterpret_cast<iconv_t>(-1)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1))
         throw EUnknownEncoding(encoding);
@@ -59,15 +61,42 @@ Transcoder::~Transcoder() {
     ::iconv_close(cd_);
 }
 
+// The chunk's output has a NUL after outputBefore bytes: converting the chunk
+// again into exactly that much room stops where the NUL's bytes begin. (A
+// fresh converter starts in the initial shift state, which is exact for every
+// stateless character set.)
+void Transcoder::LocateNul(const char* chunk, size_t chunkSize, size_t outputBefore,
+                           uint64_t chunkOffset) {
+    nulOffset_ = chunkOffset;
+    iconv_t cd = Open(encoding_);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return;
+    std::string room(outputBefore, '\0');
+    char* in = const_cast<char*>(chunk);
+    size_t inLeft = chunkSize;
+    char* outPtr = room.data();
+    size_t outLeft = room.size();
+    ::iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    ::iconv_close(cd);
+    nulOffset_ = chunkOffset + static_cast<uint64_t>(in - chunk);
+}
+
 void Transcoder::Convert(std::string_view bytes, std::string& out, size_t& used) {
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
     char buffer[16384];
     while (inLeft > 0) {
+        char* chunk = in;
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
         const size_t result = ::iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+        const size_t produced = static_cast<size_t>(outPtr - buffer);
+        if (!nulOffset_)
+            if (const void* nul = std::memchr(buffer, 0, produced))
+                LocateNul(chunk, static_cast<size_t>(in - chunk),
+                          static_cast<size_t>(static_cast<const char*>(nul) - buffer),
+                          consumed_ + static_cast<uint64_t>(chunk - bytes.data()));
+        out.append(buffer, produced);
         if (result != static_cast<size_t>(-1))
             continue;
         if (errno == E2BIG)
@@ -93,6 +122,7 @@ void Transcoder::Feed(std::string_view bytes, std::string& out) {
     }
     size_t used = 0;
     Convert(bytes, out, used);
+    consumed_ += used;
     pending_.assign(bytes.substr(used));
 }
 
@@ -102,6 +132,7 @@ void Transcoder::Finish(std::string& out) {
         // rest may still convert.
         out.append(kReplacement);
         ++replaced_;
+        ++consumed_;
         const std::string rest = pending_.substr(1);
         pending_.clear();
         Feed(rest, out);

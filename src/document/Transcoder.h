@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,11 +45,17 @@ public:
     void Finish(std::string& out);
     // Bytes that became U+FFFD so far.
     size_t Replaced() const { return replaced_; }
+    // Where the first NUL character begins, in bytes of the input fed.
+    std::optional<uint64_t> NulOffset() const { return nulOffset_; }
 
 private:
     void Convert(std::string_view bytes, std::string& out, size_t& used);
+    void LocateNul(const char* chunk, size_t chunkSize, size_t outputBefore, uint64_t chunkOffset);
 
+    std::string encoding_;
     iconv_t cd_;
+    uint64_t consumed_ = 0;  // input bytes before the pending ones
+    std::optional<uint64_t> nulOffset_;
     std::string pending_;
     size_t replaced_ = 0;
 };

@@ -53,6 +53,17 @@ void TPagePrinter::EndDoc() {
     Invalidate();
 }
 
+void TPagePrinter::AbandonDoc() {
+    if (!textFileMode_ && !printToFile_) {
+        EndDoc();
+        return;
+    }
+    printing_ = false;
+    layoutCapsValid_ = false;
+    textFileMode_ = false;
+    textFile_.Discard();
+}
+
 void TPagePrinter::Clear() {
     RequireIdle("Can't clear contents while printing");
     ClearPages(false);
@@ -202,7 +213,6 @@ void TPagePrinter::Write(std::u32string_view text) {
     if (textFileMode_) {
         // The file is already at the current position.
         textFile_.Write(text);
-        textFile_.Flush();
     } else {
         DrawText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text);
     }

@@ -80,7 +80,6 @@ void TPagePrinter::WriteTableLine(std::u32string_view data) {
                 textFile_.Write(Spaces(blank > 0 ? d / blank : 0));
                 textFile_.Write(piece);
                 textFile_.Write(Spaces(blank > 0 ? (w - (d + pieceWidth)) / blank : 0));
-                textFile_.Flush();
             } else {
                 DrawText(x_ + d, TopMarginPx() + y_, piece);
             }

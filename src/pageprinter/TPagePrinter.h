@@ -185,6 +185,9 @@ public:
     // --- layout ------------------------------------------------------------
     void BeginDoc();
     void EndDoc();
+    // Ends a layout that failed: a text file being written is dropped, the
+    // file at its path stays as it was.
+    void AbandonDoc();
     int NewPage();
     int NewLine();
     void WriteLine(std::u32string_view text);

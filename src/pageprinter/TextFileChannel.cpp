@@ -7,35 +7,29 @@
 
 namespace cvp::pageprinter {
 
-TTextFileChannel::~TTextFileChannel() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-    }
-}
-
 void TTextFileChannel::Open(const std::string& path, TTextFileEncoding encoding) {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    file_.reset();
     path_ = path;
     encoding_ = encoding;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        throw EInOutError(errno, path);
+    try {
+        file_ = std::make_unique<support::AtomicFile>(path);
+    } catch (const support::EAtomicFile& e) {
+        Fail(e.code().value());
     }
 }
 
 void TTextFileChannel::Fail(int error) {
+    file_.reset();
     throw EInOutError(error != 0 ? error : EIO, path_);
 }
 
-void TTextFileChannel::Put(const std::string& bytes) {
-    if (file_ == nullptr) {
+void TTextFileChannel::Put(std::string_view bytes) {
+    if (file_ == nullptr)
         Fail(EBADF);
-    }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        Fail(errno);
+    try {
+        file_->Write(bytes);
+    } catch (const support::EAtomicFile& e) {
+        Fail(e.code().value());
     }
 }
 
@@ -47,27 +41,15 @@ void TTextFileChannel::EndLine() {
     Put("\n");
 }
 
-void TTextFileChannel::Flush() {
-    if (file_ != nullptr && std::fflush(file_) != 0) {
-        Fail(errno);
-    }
-}
-
 void TTextFileChannel::Close() {
-    if (file_ == nullptr) {
+    if (file_ == nullptr)
         return;
+    try {
+        file_->Commit();
+    } catch (const support::EAtomicFile& e) {
+        Fail(e.code().value());
     }
-    std::FILE* file = file_;
-    file_ = nullptr;
-    bool failed = std::ferror(file) != 0;
-    int error = errno;
-    if (std::fclose(file) != 0 && !failed) {
-        failed = true;
-        error = errno;
-    }
-    if (failed) {
-        Fail(error);
-    }
+    file_.reset();
 }
 
 }  // namespace cvp::pageprinter

@@ -1,5 +1,7 @@
 #include "printing/CupsPrinterBackend.h"
 
+#include "printing/CupsNumbers.h"
+
 #include <cups/cups.h>
 #include <sys/socket.h>
 
@@ -100,10 +102,8 @@ void GetNamedDest(http_t* http, const std::string& name, NamedDest& out) {
 std::optional<int> IntegerSetting(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
                                   const char* option) {
     if (const char* value = cupsGetOption(option, dest->num_options, dest->options)) {
-        char* end = nullptr;
-        long number = std::strtol(value, &end, 10);
-        if (end != value) {
-            return static_cast<int>(number);
+        if (std::optional<int> number = ParseCupsInteger(value)) {
+            return number;
         }
     }
     ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, option);
@@ -195,6 +195,11 @@ std::optional<TPrinterDefaults> CupsPrinterBackend::LoadDefaults(const std::stri
         return std::nullopt;
     }
 
+    // A page or resolution no printer has is the printer's error, not a
+    // layout of billions of pixels.
+    if (!SanePageSide(size.width) || !SanePageSide(size.length)) {
+        return std::nullopt;
+    }
     int xdpi = 300;
     int ydpi = 300;
     ipp_attribute_t* resolution =
@@ -203,14 +208,13 @@ std::optional<TPrinterDefaults> CupsPrinterBackend::LoadDefaults(const std::stri
         ipp_res_t units = IPP_RES_PER_INCH;
         int y = 0;
         int x = ippGetResolution(resolution, 0, &y, &units);
-        if (units == IPP_RES_PER_CM) {
-            x = static_cast<int>(std::lround(x * 2.54));
-            y = static_cast<int>(std::lround(y * 2.54));
+        std::optional<int> saneX = SaneResolution(x, units == IPP_RES_PER_CM);
+        std::optional<int> saneY = SaneResolution(y, units == IPP_RES_PER_CM);
+        if (!saneX || !saneY) {
+            return std::nullopt;
         }
-        if (x > 0 && y > 0) {
-            xdpi = x;
-            ydpi = y;
-        }
+        xdpi = *saneX;
+        ydpi = *saneY;
     }
 
     TPrinterDefaults defaults;

@@ -88,3 +88,26 @@ TEST(Emf2PdfCommand, DamagedMetafileIsDrawnUpToTheDamageWithAWarning) {
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.err, "");
 }
+
+TEST(Emf2PdfCommand, SkippedRecordsAreCountedByKindOnStandardError) {
+    TempFolder tmp;
+    // A bitmap in a compression the converter does not read loses its record.
+    auto brokenBitmap = [](EmfBuild& b) {
+        b.R(EMR_STRETCHDIBITS, {0,  0,   9,  9, 0,        0,  0,  0,  2, 2, 80,
+                                40, 120, 16, 0, 0xCC0020, 10, 10, 40, 2, 2, 1 | 24 << 16,
+                                1,  16,  0,  0, 0,        0,  0,  0,  0, 0});
+    };
+    EmfBuild b;
+    brokenBitmap(b);
+    b.R(EMR_RECTANGLE, {1, 1, 50, 50});
+    brokenBitmap(b);
+    std::string in = tmp.Write("bitmaps.emf", Bytes(b.Bytes()));
+    auto run = RunProgram({CVP_EXE_PATH, "--emf2pdf", in, tmp.File("bitmaps.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "cvpreview: " + in + ": warning: 2 records skipped as broken (2 STRETCHDIBITS)\n");
+    EXPECT_TRUE(std::filesystem::exists(tmp.File("bitmaps.pdf")));
+    auto quiet = RunProgram({CVP_EXE_PATH, "--quiet", "--emf2pdf", in, tmp.File("quiet.pdf")});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+}

@@ -153,3 +153,33 @@ TEST(StandardInput, APipeThatNeverEndsIsStoppedCleanlyByASignal) {
 }
 
 }  // namespace
+
+TEST(ReportBytes, Utf16ByItsMarkAndTextCutOffByANulAreReadAndTold) {
+    TempFolder tmp;
+    // "Grüße\r\nДа\r\n" in UTF-16, little- and big-endian, each with its mark.
+    const std::string le("\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\r\0\n\0\x14\x04\x30\x04\r\0\n\0", 24);
+    const std::string be("\xFE\xFF\0G\0r\0\xFC\0\xDF\0e\0\r\0\n\x04\x14\x04\x30\0\r\0\n", 24);
+    for (const std::string& bytes : {le, be}) {
+        const std::string in = tmp.Write("utf16.txt", bytes);
+        const ProgramResult run =
+            RunProgram({CVP_EXE_PATH, "--no-printer", "--text", tmp.File("utf16.out"), in});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string text = cvp::test::ReadFile(tmp.File("utf16.out"));
+        EXPECT_NE(text.find("Grüße"), std::string::npos) << text;
+        EXPECT_NE(text.find("Да"), std::string::npos) << text;
+    }
+
+    const std::string cut = tmp.Write("cut.txt", std::string("shown\r\nalso\0hidden\r\n", 19));
+    const ProgramResult run =
+        RunProgram({CVP_EXE_PATH, "--no-printer", "--text", tmp.File("cut.out"), cut});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "cvpreview: " + cut + ": warning: the text after the NUL at byte 11 is not shown\n");
+    const std::string text = cvp::test::ReadFile(tmp.File("cut.out"));
+    EXPECT_NE(text.find("also"), std::string::npos) << text;
+    EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
+    const ProgramResult quiet =
+        RunProgram({CVP_EXE_PATH, "--quiet", "--no-printer", "--text", tmp.File("cut2.out"), cut});
+    EXPECT_EQ(quiet.err, "");
+}

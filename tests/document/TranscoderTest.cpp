@@ -71,6 +71,75 @@ TEST(Transcoder, BytesThatDoNotConvertAreReplacedAndCounted) {
     EXPECT_EQ(replaced, 1u);
 }
 
+TEST(DocumentParser, TellsWhereANulCutTheTextOff) {
+    const std::string longLine(40000, 'x');  // past any conversion buffer
+    struct Case {
+        const char* name;
+        std::string encoding, bytes;
+        uint64_t offset;
+    } cases[] = {
+        {"plain", "auto", std::string("ab\ncd\0ef", 8), 5},
+        {"first byte", "auto", std::string("\0ab", 3), 0},
+        {"long line", "auto", longLine + std::string("\0z", 2), 40000},
+        {"code page", "cp437", longLine + std::string("\xB3\0z", 3), 40001},
+        {"UTF-16 named", "UTF-16LE", std::string("A\0\x14\x04\0\0Z\0", 8), 4},
+        {"UTF-16 by its mark", "auto",
+         std::string("\xFF\xFE"
+                     "A\0\x14\x04\0\0Z\0",
+                     10),
+         6},
+        {"UTF-16 big-endian", "auto", std::string("\xFE\xFF\0A\0\0\0Z", 8), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentParser whole(c.encoding);
+        whole.Feed(c.bytes);
+        whole.Finish();
+        EXPECT_EQ(whole.NulOffset(), c.offset);
+        DocumentParser pieces(c.encoding);
+        for (char ch : c.bytes)
+            pieces.Feed(std::string_view(&ch, 1));
+        pieces.Finish();
+        EXPECT_EQ(pieces.NulOffset(), c.offset);
+    }
+    DocumentParser none("auto");
+    none.Feed("no NUL\n");
+    none.Finish();
+    EXPECT_FALSE(none.NulOffset());
+}
+
+TEST(DocumentParser, ReadsAUtf16TextByItsByteOrderMark) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        bool utf16;
+    } cases[] = {
+        {"little-endian",
+         std::string("\xFF\xFE"
+                     "A\0\r\0\n\0\x14\x04",
+                     10),
+         {"A", "Д"},
+         true},
+        {"big-endian", std::string("\xFE\xFF\0A\0\n\x04\x14", 8), {"A", "Д"}, true},
+        {"mark alone", "\xFF\xFE", {}, true},
+        {"no mark: two FF", "\xFF\xFF", {"\xFF\xFF"}, false},
+        {"no mark: one byte", "\xFF", {"\xFF"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentParser whole("auto");
+        whole.Feed(c.bytes);
+        const DocumentLines lines = whole.Finish();
+        EXPECT_EQ(Lines(lines), c.lines);
+        EXPECT_EQ(whole.Utf16(), c.utf16);
+        if (c.utf16) {
+            EXPECT_EQ(lines.Encoding(), TextEncoding::Utf8);
+        }
+        EXPECT_EQ(Lines(ParseByteByByte(c.bytes, "auto")), c.lines);
+    }
+}
+
 TEST(Transcoder, NamesAreCheckedAgainstIconv) {
     for (const char* known : {"auto", "", "AUTO", "utf-8", "UTF8", "windows-1252", "cp1252",
                               "cp437", "KOI8-R", "ISO-8859-2"})

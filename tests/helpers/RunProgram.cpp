@@ -1,9 +1,11 @@
 #include "helpers/RunProgram.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& argv) {
+    return RunProgram(argv, RunLimits{});
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& argv, const RunLimits& limits) {
     TempFolder capture;
     std::string outPath = capture.File("out"), errPath = capture.File("err");
     ProgramResult result;
@@ -30,6 +36,19 @@ ProgramResult RunProgram(const std::vector<std::string>& argv) {
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(in, 0);
+        if (limits.fileSize > 0) {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(limits.fileSize);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(126);
+        }
+        if (limits.addressSpace > 0) {
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(limits.addressSpace);
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
+        }
         std::vector<char*> args;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program without a shell and collects what it printed.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,27 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const std::vector<std::string>& argv);
+
+// Limits set in the child before it starts the program.
+struct RunLimits {
+    uint64_t addressSpace = 0;  // bytes of virtual memory (RLIMIT_AS); 0: no limit
+    uint64_t fileSize = 0;      // bytes a file may grow to (RLIMIT_FSIZE, writes then fail)
+};
+ProgramResult RunProgram(const std::vector<std::string>& argv, const RunLimits& limits);
+
+// Sanitizer builds reserve terabytes of address space: a memory limit
+// cannot be set under them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
 
 // True when the program is found on the PATH.
 bool HaveTool(const std::string& name);

@@ -3,6 +3,7 @@
 // drawn on it.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,9 +21,10 @@ class TPDFPages;
 
 // What converting a metafile onto a page came to.
 struct TPDFPlayReport {
-    bool Drawn = false;                 // false: the drawing had no size
-    std::optional<std::string> Damage;  // why conversion stopped early, if it did
-    int FailedRecords = 0;              // records skipped because they were broken
+    bool Drawn = false;                   // false: the drawing had no size
+    std::optional<std::string> Damage;    // why conversion stopped early, if it did
+    int FailedRecords = 0;                // records skipped because they were broken
+    std::map<uint32_t, int> FailedKinds;  // how many of them of each record type
 };
 
 constexpr int kA4Width = 595;

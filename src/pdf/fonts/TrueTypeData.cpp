@@ -1,5 +1,7 @@
 #include "pdf/fonts/TrueTypeData.h"
 
+#include <algorithm>
+
 #include "pdf/document/EPDFError.h"
 
 namespace cvp::pdf::ttf {
@@ -216,13 +218,19 @@ std::vector<CharGlyph> ReadUnicodeMap(const Bytes& cmap) {
     const size_t deltas = starts + segCount * 2;
     const size_t rangeOffsets = deltas + segCount * 2;
     std::vector<CharGlyph> map;
+    // A code belongs to the first segment that reaches it, as a lookup finds
+    // it; overlapping segments therefore add nothing twice, and the map never
+    // holds more than one entry per code.
+    uint32_t firstFree = 0;
     for (size_t s = 0; s < segCount; ++s) {
         const uint16_t end = U16(cmap, ends + s * 2);
         const uint16_t start = U16(cmap, starts + s * 2);
         const uint16_t delta = U16(cmap, deltas + s * 2);
         const size_t rangeAt = rangeOffsets + s * 2;
         const uint16_t rangeOffset = U16(cmap, rangeAt);
-        for (uint32_t c = start; c <= end; ++c) {
+        const uint32_t from = std::max<uint32_t>(start, firstFree);
+        firstFree = std::max<uint32_t>(firstFree, uint32_t{end} + 1);
+        for (uint32_t c = from; c <= end; ++c) {
             uint16_t glyph = 0;
             if (rangeOffset == 0) {
                 glyph = static_cast<uint16_t>(c + delta);

@@ -102,6 +102,7 @@ void TEMWParser::Execute() {
     FontChanged = true;
     damage_.reset();
     failedRecords_ = 0;
+    failedKinds_.clear();
 
     canvas_->SetLineCap(options_.LineCap);
     canvas_->SetLineJoin(options_.LineJoin);
@@ -134,6 +135,7 @@ void TEMWParser::Execute() {
         } catch (const std::exception&) {
             // One broken record costs only itself.
             ++failedRecords_;
+            ++failedKinds_[rec.type];
         }
     }
     if (!damage_ && reader.Error())

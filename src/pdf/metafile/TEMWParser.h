@@ -11,6 +11,7 @@
 // rounding anywhere, and the canvas turns those into points.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,6 +53,8 @@ public:
     // Why conversion stopped before the end of the records, if it did.
     const std::optional<std::string>& Damage() const { return damage_; }
     int FailedRecords() const { return failedRecords_; }
+    // The failed records by record type.
+    const std::map<uint32_t, int>& FailedKinds() const { return failedKinds_; }
 
     double Kx() const { return kx_; }
     double Ky() const { return ky_; }
@@ -165,6 +168,7 @@ private:
     size_t segmentsWritten_ = 0;
     uint64_t imagePixels_ = 0;
     int failedRecords_ = 0;
+    std::map<uint32_t, int> failedKinds_;
 
     TEMWFontGetter fontGetter_;
     TEMWFaceCatalog* faceCatalog_ = nullptr;

@@ -51,6 +51,7 @@ std::unique_ptr<TPDFForm> Convert(const TPDFPage& page, std::span<const uint8_t>
     report.Drawn = true;
     report.Damage = parser.Damage();
     report.FailedRecords = parser.FailedRecords();
+    report.FailedKinds = parser.FailedKinds();
     return form;
 }
 
