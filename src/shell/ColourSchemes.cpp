@@ -117,9 +117,14 @@ QPalette SchemePalette(const TColourScheme& s) {
     p.setColor(QPalette::Dark, s.button.darker(160));
     p.setColor(QPalette::Shadow, QColor(0, 0, 0));
     p.setColor(QPalette::Link, s.dark ? QColor("#8ab4f8") : QColor("#0b57d0"));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role,
-                   s.dark ? p.color(role).darker(170) : p.color(role).lighter(300));
+    // Switched-off text halfway to its background: lighter() leaves black black.
+    const auto halfway = [](const QColor& a, const QColor& b) {
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2,
+                      (a.blue() + b.blue()) / 2);
+    };
+    p.setColor(QPalette::Disabled, QPalette::WindowText, halfway(s.windowText, s.window));
+    p.setColor(QPalette::Disabled, QPalette::Text, halfway(s.text, s.base));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, halfway(s.buttonText, s.button));
     return p;
 }
 

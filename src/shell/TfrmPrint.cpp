@@ -91,6 +91,8 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     auto* hint =
         new QLabel("Enter page numbers separated by commas. For Example 1,3,5,7,50-55,99-", range);
     hint->setWordWrap(true);
+    // A wrapped label asks for one line's height; the hint needs three.
+    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 3);
     auto* rangeGrid = new QGridLayout(range);
     rangeGrid->addWidget(rbAll, 0, 0, 1, 2);
     rangeGrid->addWidget(rbCurrent, 1, 0, 1, 2);
