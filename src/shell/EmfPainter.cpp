@@ -102,14 +102,14 @@ private:
                     obj.kind = GdiObject::kFont;
                     obj.font.logFont = f->logFont;
                     obj.font.family = QString::fromStdU16String(f->logFont.faceName).toStdString();
-                    objects_[f->ihFont] = obj;
+                    Keep(f->ihFont, std::move(obj));
                 }
                 break;
             case EMR_CREATEPEN:
                 if (auto pen = ParseCreatePen(rec)) {
                     GdiObject obj;
                     obj.pen = {pen->style, pen->width.x, pen->color};
-                    objects_[pen->ihPen] = obj;
+                    Keep(pen->ihPen, std::move(obj));
                 }
                 break;
             case EMR_CREATEBRUSHINDIRECT:
@@ -117,7 +117,7 @@ private:
                     GdiObject obj;
                     obj.kind = GdiObject::kBrush;
                     obj.brush = {brush->style == BS_NULL, brush->color};
-                    objects_[brush->ihBrush] = obj;
+                    Keep(brush->ihBrush, std::move(obj));
                 }
                 break;
             case EMR_SELECTOBJECT:
@@ -158,6 +158,13 @@ private:
             default:
                 break;  // not drawn
         }
+    }
+
+    // Only the slots the header declares hold objects, as in the table a
+    // player allocates from it: a metafile cannot make more than it declares.
+    void Keep(uint32_t index, GdiObject&& obj) {
+        if (ObjectIndexValid(header_, index, false))
+            objects_[index] = std::move(obj);
     }
 
     void Select(uint32_t index) {

@@ -13,7 +13,17 @@ struct Resolved {
     QRawFont base;  // loaded once from the file; resized copies are cheap
 };
 
-const Resolved& ResolvedFor(const std::string& family, bool bold, bool italic) {
+// A raw font made from a file holds all of the file's data: one per file,
+// however many family names lead to it.
+QRawFont RawFontOfFile(const std::string& file) {
+    static auto& byFile = *new std::map<std::string, QRawFont>;
+    if (auto it = byFile.find(file); it != byFile.end()) {
+        return it->second;
+    }
+    return byFile.emplace(file, QRawFont(QString::fromStdString(file), 12.0)).first->second;
+}
+
+Resolved ResolvedFor(const std::string& family, bool bold, bool italic) {
     // Never destroyed: raw fonts must not outlive the application object.
     static auto& cache = *new std::map<std::tuple<std::string, bool, bool>, Resolved>;
     auto key = std::make_tuple(family, bold, italic);
@@ -25,7 +35,7 @@ const Resolved& ResolvedFor(const std::string& family, bool bold, bool italic) {
         const cvp::fonts::ResolvedFont file = cvp::fonts::ResolveFont({family, bold, italic});
         resolved.face = cvp::fonts::FontFace::OpenFile(file.file, file.faceIndex);
         if (file.faceIndex == 0) {
-            resolved.base = QRawFont(QString::fromStdString(file.file), 12.0);
+            resolved.base = RawFontOfFile(file.file);
         }
         if (!resolved.base.isValid()) {
             // A later face of a collection: let Qt find the family it registered.
@@ -41,7 +51,13 @@ const Resolved& ResolvedFor(const std::string& family, bool bold, bool italic) {
         font.setItalic(italic);
         resolved.base = QRawFont::fromFont(font);
     }
-    return cache.emplace(key, std::move(resolved)).first->second;
+    // A metafile may name any number of families; the few a page uses
+    // come back at once.
+    if (cache.size() > 256) {
+        cache.clear();
+    }
+    cache.emplace(std::move(key), resolved);
+    return resolved;
 }
 
 }  // namespace
@@ -51,7 +67,7 @@ PreviewFont PreviewFontFor(const std::string& family, bool bold, bool italic, do
     static auto& sized = *new std::map<std::tuple<std::string, bool, bool, long>, QRawFont>;
     const long sizeKey = std::lround(pixelSize * 100);
     auto key = std::make_tuple(family, bold, italic, sizeKey);
-    const Resolved& resolved = ResolvedFor(family, bold, italic);
+    const Resolved resolved = ResolvedFor(family, bold, italic);
     PreviewFont result{resolved.face, {}};
     if (auto it = sized.find(key); it != sized.end()) {
         result.raw = it->second;

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "emf/EmfRecorder.h"
+#include "helpers/RunProgram.h"
+#include "pdf/WorstShapes.h"
 #include "shell/EmfPainter.h"
 
 namespace cvp::shell {
@@ -107,6 +110,39 @@ TEST(EmfPainter, DamagedOrForeignInputDrawsWhatItCan) {
         }
     }
     EXPECT_GT(played, 0);
+}
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM"); -1 when absent.
+long StatusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::atol(line.c_str() + key.size() + 1) * 1024;
+    }
+    return -1;
+}
+
+// The same hostile shapes the PDF converter gets: the screen player must
+// hold no more than a small multiple of the file either. The peak resident
+// size is reset before each and read after it.
+TEST(EmfPainter, WorstShapesPlayWithinMemoryProportionalToTheFile) {
+    if (cvp::test::kSanitized)
+        GTEST_SKIP() << "the sanitizers' own bookkeeping swamps the figures measured";
+    constexpr long kBytes = 1 << 20;
+    QImage image(300, 300, QImage::Format_RGB32);
+    for (const cvp::pdf::test::Shape& shape : cvp::pdf::test::WorstShapes(kBytes)) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusBytes("VmRSS");
+        if (before < 0 || StatusBytes("VmHWM") > before + (1 << 20))
+            GTEST_SKIP() << "the peak resident size cannot be reset here";
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PlayEmf(painter, shape.emf, 1000, 1000, QRectF(0, 0, 300, 300));
+        painter.end();
+        // 64 MB for the first fonts and Qt's caches, 50 bytes for each byte.
+        EXPECT_LT(StatusBytes("VmHWM") - before, (64L << 20) + 50 * kBytes) << shape.name;
+    }
 }
 
 }  // namespace
