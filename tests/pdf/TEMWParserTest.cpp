@@ -8,13 +8,17 @@
 
 #include "emf/EmfRecordTypes.h"
 #include "pdf/EmfBuild.h"
+#include "pdf/WorstShapes.h"
 #include "pdf/document/TPDFEngine.h"
 #include "pdf/document/TPDFForm.h"
 #include "pdf/metafile/TEMWParser.h"
 
 using namespace cvp::pdf;
 using namespace cvp::emf;
+using cvp::pdf::test::ClipRegion;
 using cvp::pdf::test::EmfBuild;
+using cvp::pdf::test::kRgnCopy;
+using cvp::pdf::test::kRgnOr;
 using cvp::pdf::test::Rgb;
 
 namespace {
@@ -326,6 +330,44 @@ TEST(TEMWParser, ClipsIntersectAndSurviveTheRestoreOfALaterLevel) {
     reset.R(EMR_INTERSECTCLIPRECT, {0, 0, 50, 50}).R(EMR_RECTANGLE, {0, 0, 9, 9});
     reset.R(EMR_EXTSELECTCLIPRGN, {0, 5}).R(EMR_RECTANGLE, {0, 0, 9, 9});
     EXPECT_NE(Content(reset).find("B|Q|0 991 9 9 re|B|"), std::string::npos) << Content(reset);
+}
+
+// A union is one nonzero clip path: the old parts first, then the new one;
+// on a clip of two parts each part takes the new rectangle in; a hole
+// joined with a rectangle turns round so that the rectangle fills it.
+TEST(TEMWParser, UnionsJoinEveryPartOfTheClip) {
+    struct Case {
+        const char* name;
+        std::function<void(EmfBuild&)> clip;
+        std::string content;
+    } cases[] = {
+        {"one part",
+         [](EmfBuild& b) {
+             ClipRegion(b, kRgnCopy, {{0, 0, 10, 10}});
+             ClipRegion(b, kRgnOr, {{20, 20, 30, 30}});
+             ClipRegion(b, kRgnOr, {{40, 40, 50, 50}});
+         },
+         "q|0 990 10 10 re|20 970 10 10 re|40 950 10 10 re|W|n|"},
+        {"two parts",
+         [](EmfBuild& b) {
+             ClipRegion(b, kRgnCopy, {{0, 0, 10, 10}});
+             b.R(EMR_INTERSECTCLIPRECT, {5, 5, 15, 15});
+             ClipRegion(b, kRgnOr, {{20, 20, 30, 30}});
+         },
+         "q|0 990 10 10 re|20 970 10 10 re|W|n|5 985 10 10 re|20 970 10 10 re|W|n|"},
+        {"a hole",
+         [](EmfBuild& b) {
+             b.R(EMR_EXCLUDECLIPRECT, {10, 10, 20, 20});
+             ClipRegion(b, kRgnOr, {{0, 0, 30, 30}});
+         },
+         "10 980 m|10 990 l|20 990 l|20 980 l|h|0 970 30 30 re|W|n|"},
+    };
+    for (const Case& c : cases) {
+        EmfBuild b;
+        c.clip(b);
+        b.R(EMR_RECTANGLE, {0, 0, 99, 99});
+        EXPECT_NE(Content(b).find(c.content), std::string::npos) << c.name << ": " << Content(b);
+    }
 }
 
 TEST(TEMWParser, RestoreDCByRelativeAndAbsoluteLevels) {
