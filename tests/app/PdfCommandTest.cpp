@@ -360,7 +360,8 @@ TEST(PdfCommand, TheFileIsTheSameWhateverTheNumberOfThreads) {
     std::string first;
     for (const char* threads : {"1", "2", "4"}) {
         SCOPED_TRACE(threads);
-        const std::string pdf = tmp.File(std::string("out") + threads + ".pdf");
+        // One name for all: the file's identifier comes from it.
+        const std::string pdf = tmp.File("out.pdf");
         auto run =
             RunProgram({"env", std::string("CVP_PDF_THREADS=") + threads, CVP_EXE_PATH, "--pdf",
                         pdf, "--no-printer", "--page-numbers", "--borders", "tblr", input});
