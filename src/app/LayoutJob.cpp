@@ -114,7 +114,8 @@ private:
 
 }  // namespace
 
-LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
+LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
+                    const std::function<void(TPagePrinter&)>& prepare) {
     LayoutJob job;
     cvp::document::DocumentReadNotes notes;
     try {
@@ -145,6 +146,8 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile) {
     TPagePrinter& pp = *job.pagePrinter;
     ApplyWindowSettings(pp, options);
     pp.SetTitle(DocumentTitle(options));
+    if (prepare)
+        prepare(pp);
 
     cvp::document::LayoutSettings settings;
     settings.autoFit = !options.size.has_value();

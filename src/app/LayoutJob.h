@@ -1,6 +1,7 @@
 #pragma once
 // Lays a report out as the main window would, for the headless actions.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,9 @@ std::string DocumentTitle(const CliOptions& options);
 
 // Reads options.input and lays it out; with textFile set, as plain text into
 // that file. Raises std::exception with a one-line reason.
-LayoutJob RunLayout(const CliOptions& options, const std::string* textFile = nullptr);
+// prepare sees the page printer before the layout begins.
+LayoutJob RunLayout(const CliOptions& options, const std::string* textFile = nullptr,
+                    const std::function<void(cvp::pageprinter::TPagePrinter&)>& prepare = {});
 
 // The error line of a failed layout names the file the failure is about.
 class EFileError : public std::runtime_error {

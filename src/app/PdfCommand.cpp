@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/LayoutJob.h"
 #include "document/DocumentPdfExport.h"
+#include "document/DocumentPdfPipeline.h"
 #include "pdf/document/EPDFError.h"
 
 namespace cvp::app {
@@ -23,7 +24,6 @@ int RunPdf(const CliOptions& options) {
     if (SameFile(options.output, options.input))
         return ReportError(options.output, "the PDF file must not be the report itself");
     try {
-        LayoutJob job = RunLayout(options);
         cvp::document::PdfExportSettings settings;
         settings.zoomPercent = options.pdfZoom.value_or(100);
         settings.title = DocumentTitle(options);
@@ -33,7 +33,17 @@ int RunPdf(const CliOptions& options) {
             progress = [](int page, int count) {
                 std::fprintf(stderr, "\rSaving PDF: page %d of %d", page, count);
             };
-        cvp::document::ExportDocumentToPDF(*job.pagePrinter, options.output, settings, progress);
+        if (cvp::document::PdfExportThreads() > 1) {
+            // Pages are converted on a second core while the layout goes on.
+            cvp::document::DocumentPdfPipeline pipeline(options.output, settings);
+            LayoutJob job =
+                RunLayout(options, nullptr, [&pipeline](auto& pp) { pipeline.Attach(pp); });
+            pipeline.Finish(*job.pagePrinter, progress);
+        } else {
+            LayoutJob job = RunLayout(options);
+            cvp::document::ExportDocumentToPDF(*job.pagePrinter, options.output, settings,
+                                               progress);
+        }
         if (showProgress)
             std::fprintf(stderr, "\r%40s\r", "");
         return 0;

@@ -122,7 +122,13 @@ ResolvedFont ResolveUncached(const FontRequest& request) {
 
 }  // namespace
 
+std::recursive_mutex& FontServiceLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 std::vector<FontFamily> ListFontFamilies() {
+    const std::lock_guard guard(FontServiceLock());
     FcConfig* config = Config();
     PatternPtr pattern(FcPatternCreate());
     ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
@@ -159,6 +165,7 @@ std::vector<FontFamily> ListFontFamilies() {
 ResolvedFont ResolveFont(const FontRequest& request) {
     // Matching costs a walk over every installed font; the layout asks for the
     // same few fonts again and again.
+    const std::lock_guard guard(FontServiceLock());
     static std::map<std::tuple<std::string, bool, bool>, ResolvedFont> cache;
     const auto key = std::make_tuple(request.family, request.bold, request.italic);
     if (const auto it = cache.find(key); it != cache.end()) {

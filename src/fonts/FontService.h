@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ class EFontError : public std::runtime_error {
 public:
     explicit EFontError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// FreeType faces and the caches of this service may be used from one thread
+// at a time: the layout and a PDF conversion running beside it share them
+// through this lock.
+std::recursive_mutex& FontServiceLock();
 
 struct FontFamily {
     std::string name;

@@ -123,6 +123,7 @@ const FreeTypeFace::CharInfo& FreeTypeFace::Cached(char32_t ch) const {
 }
 
 int FreeTypeFace::AdvanceUnits(char32_t ch) const {
+    const std::lock_guard guard(FontServiceLock());
     if (ch >= kPageSize * kPageCount) {
         return LookUp(ch).advance;
     }
@@ -134,6 +135,7 @@ int FreeTypeFace::Advance(char32_t ch, int emPx) const {
 }
 
 uint32_t FreeTypeFace::GlyphIndex(char32_t ch) const {
+    const std::lock_guard guard(FontServiceLock());
     if (ch >= kPageSize * kPageCount) {
         return MapCharacter(ch);
     }
@@ -141,6 +143,7 @@ uint32_t FreeTypeFace::GlyphIndex(char32_t ch) const {
 }
 
 std::vector<uint8_t> FreeTypeFace::Table(uint32_t tag) const {
+    const std::lock_guard guard(FontServiceLock());
     FT_ULong length = 0;
     if (FT_Load_Sfnt_Table(face_, tag, 0, nullptr, &length) != 0 || length == 0) {
         return {};
@@ -159,6 +162,7 @@ std::shared_ptr<const FontFace> FontFace::OpenFile(const std::string& file, int 
     }
     // Faces live until exit; each keeps the library alive, so the order in
     // which statics are destroyed does not matter.
+    const std::lock_guard guard(FontServiceLock());
     static std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> cache;
     auto key = std::make_pair(file, faceIndex);
     if (const auto it = cache.find(key); it != cache.end()) {

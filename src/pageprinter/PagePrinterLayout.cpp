@@ -315,6 +315,9 @@ void TPagePrinter::CloseCanvas() {
         recorder_.reset();
         if (!ownsRecording_ && recordingPage_ > 0) {
             pages_.Store(recordingPage_, bytes);
+            if (OnPageRecorded) {
+                OnPageRecorded(recordingPage_, bytes);
+            }
         }
         // Keeping the last page's buffer alive stops the heap from being
         // returned to the system and taken back again for every page.

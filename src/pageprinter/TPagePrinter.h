@@ -237,6 +237,9 @@ public:
 
     TNotifyEvent OnNewPage;
     TNotifyEvent OnNewLine;
+    // A page's recording is complete (pages come in order, each once per
+    // layout): lets a consumer start on it while the layout goes on.
+    std::function<void(int pageNumber, const std::vector<uint8_t>& emf)> OnPageRecorded;
     // Hooks for the preview control; they do nothing by default.
     std::function<void()> OnInvalidate;
     std::function<void()> OnScrollRangesChanged;

@@ -327,3 +327,56 @@ TEST(PdfCommand, AwkwardInputStillGivesAValidFile) {
         EXPECT_NE(text.out.find(c.expectWord), std::string::npos);
     }
 }
+
+namespace {
+
+// The bytes that differ between two saves of the same report whatever the
+// writer does: the creation time and the random tags of two-byte subsets.
+std::string WithoutTimeAndSubsetTags(std::string pdf) {
+    pdf = std::regex_replace(pdf, std::regex(R"(/CreationDate \(D:\d{14}\))"), "/CreationDate ()");
+    return std::regex_replace(pdf, std::regex(R"(/[A-Y]{6}\+)"), "/TAG+");
+}
+
+}  // namespace
+
+// Pages are converted while the layout goes on; however many threads do it,
+// the file is the same, page order and object numbers included.
+TEST(PdfCommand, TheFileIsTheSameWhateverTheNumberOfThreads) {
+    if (!HaveTool("qpdf") || !HaveTool("pdftotext"))
+        GTEST_SKIP() << "qpdf or poppler-utils is not installed";
+    TempFolder tmp;
+    // More pages than the conversion lets wait, Windows-1252 and two-byte
+    // text (a font each), a line wider than the rest, borders and footers.
+    std::string text;
+    for (int page = 1; page <= 45; ++page) {
+        if (page > 1)
+            text += "\f";
+        text += "page " + std::to_string(page) + " caf\u00e9 \u20ac\n";
+        text += "\u041f\u0440\u0438\u0432\u0435\u0442 " + std::to_string(page * 7) + "\n";
+        if (page % 9 == 0)
+            text += std::string(150, '=') + "\n";
+    }
+    const std::string input = tmp.Write("in.txt", text);
+    std::string first;
+    for (const char* threads : {"1", "2", "4"}) {
+        SCOPED_TRACE(threads);
+        // One name for all: the file's identifier comes from it.
+        const std::string pdf = tmp.File("out.pdf");
+        auto run =
+            RunProgram({"env", std::string("CVP_PDF_THREADS=") + threads, CVP_EXE_PATH, "--pdf",
+                        pdf, "--no-printer", "--page-numbers", "--borders", "tblr", input});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectQpdfClean(pdf);
+        const std::string bytes = WithoutTimeAndSubsetTags(ReadFile(pdf));
+        if (first.empty()) {
+            first = bytes;
+            auto shown = RunProgram({"pdftotext", "-enc", "UTF-8", pdf, "-"});
+            EXPECT_NE(shown.out.find("page 45 caf\u00e9 \u20ac"), std::string::npos);
+            EXPECT_NE(shown.out.find("\u041f\u0440\u0438\u0432\u0435\u0442 315"),
+                      std::string::npos);
+            EXPECT_EQ(PdfInfo(pdf).pages, 45);
+        } else {
+            EXPECT_TRUE(bytes == first) << "differs from the file of one thread";
+        }
+    }
+}

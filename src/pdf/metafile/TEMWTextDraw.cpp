@@ -36,7 +36,10 @@ std::vector<TTextChar> ClassifyText(std::u16string_view text, std::span<const do
         }
         TTextChar ch;
         ch.Advance = advance;
-        if (support::IsSingleByteChar(cp)) {
+        // Most text is ASCII or Latin-1, whose Windows-1252 codes are the code points.
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFE)) {
+            ch.Code = cp < 32 || cp == 160 ? 32 : uint32_t(cp);
+        } else if (support::IsSingleByteChar(cp)) {
             int code = support::UnicodeToWindows1252(cp);
             ch.Code = code < 32 || code == 160 ? 32 : uint32_t(code);
         } else {
