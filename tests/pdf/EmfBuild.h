@@ -48,6 +48,9 @@ public:
         return Raw(type, payload);
     }
 
+    // Bytes() would return this many.
+    size_t Size() const { return 88 + body_.size() + 20; }
+
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> out;
         std::vector<uint8_t> eof;

@@ -1,5 +1,6 @@
 #include "pdf/metafile/TEMWParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -13,9 +14,13 @@ using namespace emf;
 
 namespace {
 
-// Beyond this many path segments a drawing is taken as hostile: the
-// conversion stops with what it has drawn.
+// Beyond this many path segments written, or held for clips, a drawing is
+// taken as hostile and the conversion stops with what it has drawn. A
+// metafile's own records make less than one segment per two bytes; the
+// rest is for clips written again at each change, so memory and time stay
+// proportional to the file's size.
 constexpr size_t kMaxSegments = 2'000'000;
+constexpr size_t kBaseSegments = 200'000;
 
 }  // namespace
 
@@ -97,6 +102,9 @@ void TEMWParser::Execute() {
     path_.Clear();
     inBracket_ = false;
     written_ = TWritten{};
+    segmentsWritten_ = 0;
+    segmentsHeld_ = 0;
+    segmentBudget_ = std::min(kMaxSegments, kBaseSegments + emf_.size() / 2);
     writtenClip_ = nullptr;
     writtenClipRef_.reset();
     FontChanged = true;
@@ -123,7 +131,7 @@ void TEMWParser::Execute() {
     while (reader.Next(rec)) {
         if (rec.index == 0)
             continue;
-        if (segmentsWritten_ > kMaxSegments) {
+        if (segmentsWritten_ > segmentBudget_ || segmentsHeld_ > segmentBudget_) {
             damage_ =
                 "the drawing is too complex; converted up to record " + std::to_string(rec.index);
             break;

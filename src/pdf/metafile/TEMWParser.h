@@ -133,8 +133,13 @@ private:
 
     // clipping (TEMWParserClip.cpp)
     void ClipRecord(const emf::EmfRecord& rec);
-    void CombineClip(TEMWClip::TItem item, uint32_t mode);
-    TEMWClip::TItem ExcludeItem(const TEMWPath& area) const;
+    void CombineClip(TEMWClipShapeRef shape, uint32_t mode);
+    // A new clip part; its segments count against what may be held.
+    TEMWClipShapeRef NewShape(TEMWPath path, bool evenOdd, bool exclude = false);
+    TEMWClipShapeRef ExcludeShape(const TEMWPath& area);
+    // The part wound for a union (a copy only when a figure winds wrong).
+    TEMWClipShapeRef WoundShape(const TEMWClipShapeRef& shape);
+    void EmitClipItem(const TEMWClipShape& item);
 
     // bitmaps (TEMWParserBitmaps.cpp)
     void BitmapRecord(const emf::EmfRecord& rec);
@@ -166,6 +171,8 @@ private:
     TEMWClipRef writtenClipRef_;
 
     size_t segmentsWritten_ = 0;
+    size_t segmentsHeld_ = 0;  // made for clips, which saved states may keep
+    size_t segmentBudget_ = 0;
     uint64_t imagePixels_ = 0;
     int failedRecords_ = 0;
     std::map<uint32_t, int> failedKinds_;

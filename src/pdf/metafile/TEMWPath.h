@@ -4,6 +4,7 @@
 // restore.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace cvp::pdf {
@@ -34,6 +35,12 @@ public:
     void Close();
     void Rect(double x, double y, double width, double height);
     void Append(const TEMWPath& other);
+
+    // The path with every figure winding as "re" does, or with the figures
+    // after the first winding the other way when the first is an outside
+    // and the rest its holes; empty when every figure winds so already.
+    // Filled with the nonzero rule, such paths joined make their union.
+    std::optional<TEMWPath> Rewound(bool firstIsOutside) const;
 
     // Writes the path construction operators; returns the segments written.
     size_t Emit(TPDFCanvas& canvas) const;

@@ -13,14 +13,30 @@
 
 namespace cvp::pdf {
 
+// One part of a clip: a path, or with Rest the union of this path and the
+// parts that follow. Immutable and shared between clips and saved states, so
+// that a union adds only its new path and no clip change copies old ones.
+struct TEMWClipShape {
+    std::shared_ptr<const TEMWPath> Path;  // drawing coordinates
+    bool EvenOdd = false;
+    // The first figure is the outside and the others are holes cut from it.
+    bool Exclude = false;
+    // Every figure winds as "re" does (holes the other way): unions of such
+    // parts are exact under the nonzero rule.
+    bool Wound = false;
+    std::shared_ptr<const TEMWClipShape> Rest;
+
+    TEMWClipShape() = default;
+    TEMWClipShape(const TEMWClipShape&) = delete;
+    TEMWClipShape& operator=(const TEMWClipShape&) = delete;
+    ~TEMWClipShape();
+};
+using TEMWClipShapeRef = std::shared_ptr<const TEMWClipShape>;
+
 // A clip: the intersection of its items. Shared between saved states and
 // never changed once made, so that its identity tells whether it changed.
 struct TEMWClip {
-    struct TItem {
-        TEMWPath Path;  // drawing coordinates
-        bool EvenOdd = false;
-    };
-    std::vector<TItem> Items;
+    std::vector<TEMWClipShapeRef> Items;
 };
 using TEMWClipRef = std::shared_ptr<const TEMWClip>;  // null: no clip
 
