@@ -214,8 +214,9 @@ TEST(PlacementRect, FourWholeNumbersOfARectangleWithASize) {
         SCOPED_TRACE(c.text);
         const std::optional<QRect> rect = ParsePlacementRect(c.text);
         EXPECT_EQ(rect, c.rect);
-        if (rect)
+        if (rect) {
             EXPECT_EQ(ParsePlacementRect(PlacementRectText(*rect)), rect);
+        }
     }
 }
 
