@@ -1,5 +1,9 @@
 // Replays every file below the directories given on the command line through
-// the fuzz entry point; missing directories are skipped.
+// the fuzz entry point; missing directories are skipped. Memory is bounded as
+// in a fuzzing run, so that an input which once ran out of memory fails here
+// instead of taking the machine down.
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +13,36 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CVP_REPLAY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CVP_REPLAY_ASAN 1
+#endif
+#endif
+
+namespace {
+
+constexpr rlim_t kMemoryLimit = rlim_t(2) << 30;
+
+void LimitMemory() {
+#ifndef CVP_REPLAY_ASAN
+    // AddressSanitizer reserves terabytes of address space up front, so a
+    // limit on it would stop the driver before it starts.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 &&
+        (limit.rlim_max == RLIM_INFINITY || limit.rlim_max > kMemoryLimit)) {
+        limit.rlim_cur = kMemoryLimit;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    LimitMemory();
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;

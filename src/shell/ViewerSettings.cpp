@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "history/HistoryPassPhrase.h"
+#include "shell/SettingsValues.h"
 #include "shell/TBarCombo.h"
 #include "shell/TBarLayout.h"
 #include "shell/TfrmPreview.h"
@@ -17,7 +18,6 @@ namespace cvp::shell {
 
 namespace {
 
-constexpr int kDefaultMaxLines = 200;
 // ShowCmd as the placement stores it.
 constexpr int kShowNormal = 1;
 constexpr int kShowMinimized = 2;
@@ -25,31 +25,6 @@ constexpr int kShowMaximized = 3;
 
 QSettings UserSettings() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, "Corvane", "cvPreview");
-}
-
-// "left,top,right,bottom" of a rectangle, as the placement stores it.
-QString RectText(const QRect& r) {
-    return QString("%1,%2,%3,%4")
-        .arg(r.left())
-        .arg(r.top())
-        .arg(r.left() + r.width())
-        .arg(r.top() + r.height());
-}
-
-std::optional<QRect> ParseRect(const QString& text) {
-    const QStringList parts = text.split(',');
-    if (parts.size() != 4)
-        return std::nullopt;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (v[2] <= v[0] || v[3] <= v[1])
-        return std::nullopt;
-    return QRect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
 }
 
 // "(WxH)" of the desktop: a placement saved on another desktop size is kept
@@ -113,24 +88,18 @@ std::string StoredHistoryPassPhrase() {
 }
 
 int StoredPdfViewAction() {
-    bool ok = false;
-    const int action = UserSettings().value("Settings/PDFViewAction", 0).toInt(&ok);
-    return ok && action >= 0 && action <= 2 ? action : 0;
+    return PdfViewActionValue(UserSettings().value("Settings/PDFViewAction", 0));
 }
 
 int StoredMaxHistoryItems() {
-    bool ok = false;
-    const int items = UserSettings().value("Settings/MaxHistoryItems", 0).toInt(&ok);
-    return ok && items >= 0 ? items : 0;
+    return MaxHistoryItemsValue(UserSettings().value("Settings/MaxHistoryItems", 0));
 }
 
 int StoredMaxLines() {
     QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "Corvane", "cvPreview");
     if (!machine.contains("Settings/MaxLines"))
         return kDefaultMaxLines;
-    bool ok = false;
-    const int maxLines = machine.value("Settings/MaxLines").toInt(&ok);
-    return ok && maxLines >= 0 ? maxLines : kDefaultMaxLines;
+    return MaxLinesValue(machine.value("Settings/MaxLines"));
 }
 
 TStoredTexts ReadStoredTexts() {
@@ -156,9 +125,9 @@ bool RestoreBarsAndPlacement(TfrmPreview& window) {
         return false;
     user.beginGroup("MainForm");
     const QString suffix = DesktopSuffix();
-    std::optional<QRect> normal = ParseRect(user.value("NormPos" + suffix).toString());
+    std::optional<QRect> normal = ParsePlacementRect(user.value("NormPos" + suffix).toString());
     if (!normal)
-        normal = ParseRect(user.value("NormPos").toString());
+        normal = ParsePlacementRect(user.value("NormPos").toString());
     if (normal && OnSomeScreen(*normal))
         window.setGeometry(*normal);
     if (user.value("ShowCmd").toInt() == kShowMaximized)
@@ -184,7 +153,7 @@ void SaveViewerSettings(TfrmPreview& window) {
         normal = window.geometry();
     const QString suffix = DesktopSuffix();
     for (const QString& name : {QString("NormPos"), "NormPos" + suffix})
-        user.setValue(name, RectText(normal));
+        user.setValue(name, PlacementRectText(normal));
     for (const QString& name : {QString("MinMaxPos"), "MinMaxPos" + suffix})
         user.setValue(name, "-1,-1,-1,-1");
     user.setValue("dxFont_Text", window.dxFont->Text());

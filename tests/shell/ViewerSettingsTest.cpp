@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "shell/ColourSchemes.h"
+#include "shell/SettingsValues.h"
 #include "shell/TBarCombo.h"
 #include "shell/TPreviewPanel.h"
 #include "shell/WindowTestSupport.h"
@@ -160,12 +161,14 @@ TEST_F(ViewerSettings, WrongKindsGiveTheDefaults) {
         QSettings s = User();
         s.setValue("Settings/PDFViewAction", "abc");
         s.setValue("MainForm/NormPos", "1,2,x,4");
+        s.setValue("MainForm/NormPos" + DesktopSuffix(), "-2147483648,0,2147483647,1");
         s.setValue("MainForm/dxThemeCombo_Text", "Black;} QWidget { background: red");
         s.setValue("MainForm/dxPDFzoom_Value", "lots");
     }
     auto w = Start({WriteReport("report.txt", 1)});
     EXPECT_EQ(w->PDFViewAction, 0);
     EXPECT_EQ(w->dxPDFzoom->value(), 100);
+    EXPECT_LT(w->geometry().width(), 100000);
     EXPECT_EQ(w->SkinName, "") << "an unknown name gives the desktop's look";
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }
@@ -189,6 +192,32 @@ TEST_F(ViewerSettings, ASettingsFileThatCannotBeReadIsKeptAsideAndTheDefaultsUse
     EXPECT_EQ(cvp::test::ReadFile(path.toStdString() + ".damaged"), damaged);
     EXPECT_EQ(User().status(), QSettings::NoError);
     EXPECT_EQ(User().value("MainForm/dxThemeCombo_Text").toString(), "SevenClassic");
+}
+
+TEST(PlacementRect, FourWholeNumbersOfARectangleWithASize) {
+    const struct {
+        const char* text;
+        std::optional<QRect> rect;
+    } cases[] = {
+        {"10,20,810,620", QRect(10, 20, 800, 600)},
+        {" -5, 0 ,100,100", QRect(-5, 0, 105, 100)},
+        {"-2147483647,0,0,1", QRect(-2147483647, 0, 2147483647, 1)},
+        {"1,2,x,4", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1,2,1,4", std::nullopt},
+        {"5,5,1,9", std::nullopt},
+        // Sides further apart than any width: refused, not wrapped round.
+        {"-2147483648,0,2147483647,1", std::nullopt},
+        {"0,-2,1,2147483647", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QRect> rect = ParsePlacementRect(c.text);
+        EXPECT_EQ(rect, c.rect);
+        if (rect) {
+            EXPECT_EQ(ParsePlacementRect(PlacementRectText(*rect)), rect);
+        }
+    }
 }
 
 }  // namespace
