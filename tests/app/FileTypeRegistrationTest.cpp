@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/DesktopSandbox.h"
+#include "helpers/Judges.h"
 
 namespace fs = std::filesystem;
 using cvp::test::DesktopSandbox;
@@ -37,7 +38,7 @@ protected:
         for (const char* tool : {"update-mime-database", "update-desktop-database", "xdg-mime",
                                  "mimetype", "desktop-file-validate"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh)";
+                CVP_MISSING_JUDGE() << tool << " is not installed (scripts/install-deps.sh)";
         std::string log;
         prefix = box.File("prefix");
         ASSERT_TRUE(cvp::test::InstallInto(prefix, &log)) << log;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "emf/EmfRecorder.h"
+#include "helpers/Judges.h"
 #include "shell/EmfPainter.h"
 
 namespace cvp::shell {
@@ -95,7 +96,7 @@ TEST(EmfPainter, DamagedOrForeignInputDrawsWhatItCan) {
 
     const std::filesystem::path fixtures = CVP_FIXTURES_DIR;
     if (!std::filesystem::exists(fixtures)) {
-        GTEST_SKIP() << "third-party metafiles not found at " << fixtures;
+        CVP_MISSING_FIXTURES() << fixtures;
     }
     int played = 0;
     for (const char* folder : {"emf-public", "emf-corrupted"}) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "helpers/Judges.h"
 #include "helpers/OpenSslJudge.h"
 #include "history/HistoryPassPhrase.h"
 #include "shell/TBarCombo.h"
@@ -151,9 +152,9 @@ TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
 
 TEST_F(Startup, HistoryWrittenByTheWindowDeciphersUnderTheStoredPhrase) {
     if (cvp::test::RunProgram({"sqlite3", "-version"}).exitCode != 0)
-        GTEST_SKIP() << "the sqlite3 command line is not installed";
+        CVP_MISSING_JUDGE() << "the sqlite3 command line is not installed";
     if (!cvp::test::OpenSslJudge::Installed())
-        GTEST_SKIP() << "the openssl command line is not installed";
+        CVP_MISSING_JUDGE() << "the openssl command line is not installed";
     const std::string report = WriteReport("ledger.txt", 2, 2);
     const std::vector<std::string> lines = {"page 1 line 1", "page 1 line 2", "\fpage 2 line 1",
                                             "page 2 line 2"};
