@@ -123,24 +123,32 @@ TEST_F(Startup, RegistrationSwitchesEndWithoutAWindow) {
 }
 
 TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
-    const std::string pipe = temp.File("pipe");
+    // Names that would be markup in a rich-text box; a pipe that no one
+    // writes to would hold the window in its open or its first read.
+    const std::string pipe = temp.File("<b>pipe</b>");
+    const std::string image = temp.File("<img src=x>.txt");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(image.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string reason;
     };
-    // A pipe would never end; /proc/self/mem fails on reading even for root.
-    const Case cases[] = {{pipe, "not a regular file"}, {"/proc/self/mem", "error"}};
+    // /proc/self/mem fails on reading even for root.
+    const Case cases[] = {
+        {pipe, "not a regular file"}, {image, "not a regular file"}, {"/proc/self/mem", "error"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         QString message;
+        Qt::TextFormat format = Qt::AutoText;
         OnNextModal<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
+            format = box->textFormat();
             box->accept();
         });
         auto w = Start({c.path});
         EXPECT_TRUE(w->StartupCompleted());
         EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(format, Qt::PlainText);
         EXPECT_TRUE(message.startsWith(QString::fromStdString(c.path + ": ")));
         EXPECT_TRUE(message.contains(QString::fromStdString(c.reason))) << message.toStdString();
         EXPECT_EQ(w->DocumentLines->Count(), 0u);
