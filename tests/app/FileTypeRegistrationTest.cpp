@@ -105,6 +105,21 @@ TEST_F(FileTypeRegistration, UserRegistrationIsWhatTheDesktopAnswers) {
     EXPECT_FALSE(fs::exists(box.MachineConfig() + "/Corvane"));
 }
 
+// The settings file also holds the history's pass phrase, if the user set one:
+// the rewrite that records the extensions leaves it the owner's alone.
+TEST_F(FileTypeRegistration, ASettingsFileWithThePassPhraseIsKeptPrivate) {
+    const std::string ini = box.Config() + "/Corvane/cvPreview.ini";
+    fs::create_directories(box.Config() + "/Corvane");
+    { std::ofstream(ini) << "[Settings]\nHistoryPassPhrase=Ledger-Phrase-99\n"; }
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    Switches({"/A=.prv"});
+    struct stat st {};
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(IniFileExtension(ini), ".prv;");
+    EXPECT_NE(ReadFile(ini).find("HistoryPassPhrase=Ledger-Phrase-99"), std::string::npos);
+}
+
 TEST_F(FileTypeRegistration, ItemsAreNamesNeverPatterns) {
     Switches({"/A=\"*.aaa\";*.bbb;ccc;;.<&>;.d/d;.e*e;.f?;.g[h];.i\\j;.k\x01l;.;*"});
     EXPECT_EQ(DatabaseGlobs(box.Data() + "/mime"),
