@@ -72,11 +72,11 @@ TEST_F(FailuresSaid, HistoryDeleteNeedsAChosenEntry) {
 }
 
 TEST_F(FailuresSaid, TextCutOffByANulIsSaidInTheStatusBar) {
-    auto w = Start({temp.Write("<i>cut</i>.txt", std::string("one\ntwo\0three\n", 14))});
+    auto w = Start({temp.Write("<b>cut.txt", std::string("one\ntwo\0three\n", 14))});
     EXPECT_EQ(w->DocumentLines->Count(), 2u);
     EXPECT_TRUE(w->noticePanel->isVisibleTo(w.get()));
     EXPECT_EQ(w->noticePanel->text().toStdString(),
-              "<i>cut</i>.txt: the text after the NUL at byte 7 is not shown");
+              "<b>cut.txt: the text after the NUL at byte 7 is not shown");
     EXPECT_EQ(w->noticePanel->textFormat(), Qt::PlainText);
 
     // The notice belongs to the document it is about.

@@ -108,7 +108,7 @@ TEST_F(History, MaxHistoryItemsDropsTheOldest) {
 }
 
 TEST_F(History, TheDeleteQuestionShowsAMarkupNameAsItIs) {
-    auto w = Start({temp.Write("<b>bold</b>.txt", "x\n")});
+    auto w = Start({temp.Write("<b>bold.txt", "x\n")});
     QString question;
     Qt::TextFormat format = Qt::AutoText;
     OnNextModal<QMessageBox>([&](QMessageBox* box) {
@@ -117,7 +117,7 @@ TEST_F(History, TheDeleteQuestionShowsAMarkupNameAsItIs) {
         box->button(QMessageBox::No)->click();
     });
     w->actDelHist->trigger();
-    EXPECT_TRUE(question.endsWith("] <b>bold</b>.txt\"?")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith("] <b>bold.txt\"?")) << question.toStdString();
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(w->dxHistory->count(), 1);
 }

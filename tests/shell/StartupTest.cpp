@@ -125,7 +125,7 @@ TEST_F(Startup, RegistrationSwitchesEndWithoutAWindow) {
 TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
     // Names that would be markup in a rich-text box; a pipe that no one
     // writes to would hold the window in its open or its first read.
-    const std::string pipe = temp.File("<b>pipe</b>");
+    const std::string pipe = temp.File("<b>pipe");
     const std::string image = temp.File("<img src=x>.txt");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(image.c_str(), 0600), 0);
