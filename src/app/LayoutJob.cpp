@@ -138,9 +138,8 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
                      notes.utf16 ? "UTF-16" : options.encoding.c_str());
     // The text ends at a NUL as it always has, but the user learns what was left out.
     if (notes.nulOffset && !options.quiet)
-        std::fprintf(stderr,
-                     "cvpreview: %s: warning: the text after the NUL at byte %llu is not shown\n",
-                     options.input.c_str(), static_cast<unsigned long long>(*notes.nulOffset));
+        std::fprintf(stderr, "cvpreview: %s: warning: %s\n", options.input.c_str(),
+                     cvp::document::NulCutNotice(*notes.nulOffset).c_str());
     TSMPrinter* printer = ChoosePrinter(options);
     job.pagePrinter = std::make_unique<TPagePrinter>(printer);
     TPagePrinter& pp = *job.pagePrinter;

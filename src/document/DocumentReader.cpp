@@ -160,20 +160,39 @@ DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding)
     return parser.Finish();
 }
 
+std::string NulCutNotice(uint64_t nulOffset) {
+    return "the text after the NUL at byte " + std::to_string(nulOffset) + " is not shown";
+}
+
 DocumentLines ReadDocumentFile(const std::string& path, const std::string& encoding,
-                               DocumentReadNotes* notes, const volatile std::sig_atomic_t* stop) {
+                               DocumentReadNotes* notes, const volatile std::sig_atomic_t* stop,
+                               DocumentFileKinds kinds) {
     DocumentParser parser(encoding);
-    const bool standardInput = path == "-";
-    int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool regularOnly = kinds == DocumentFileKinds::RegularOnly;
+    // Where only regular files count (the window), "-" is a file's name.
+    const bool standardInput = path == "-" && !regularOnly;
+    // Opening a FIFO waits for a writer unless told not to; what the path
+    // names is judged on the descriptor, so nothing swapped in after a
+    // check can make the open or a read wait.
+    int fd = standardInput
+                 ? STDIN_FILENO
+                 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0)
         throw EDocumentError(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    auto fail = [&](const std::string& reason) {
         if (!standardInput)
             ::close(fd);
-        throw EDocumentError(std::strerror(err));
-    }
+        throw EDocumentError(reason);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        fail(std::strerror(EISDIR));
+    if (regularOnly && !S_ISREG(st.st_mode))
+        fail("not a regular file");
+    if (regularOnly)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // A report of a million lines must not pass through doubling reallocations.
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         parser.Reserve(static_cast<size_t>(st.st_size));

@@ -76,16 +76,27 @@ struct DocumentReadNotes {
     bool utf16 = false;                 // read as UTF-16 for its byte-order mark
 };
 
+// "the text after the NUL at byte N is not shown": what the user is told
+// when a NUL cut the text off.
+std::string NulCutNotice(uint64_t nulOffset);
+
 DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding = "auto");
 
+// Which files ReadDocumentFile takes: any (pipes and devices too, read until
+// they end), or regular files only, where anything else is refused with "not
+// a regular file" before a read could wait on it.
+enum class DocumentFileKinds { Any, RegularOnly };
+
 // Raises EDocumentError with the reason (missing, unreadable, a folder), or
-// EUnknownEncoding. The path "-" is standard input. With `notes` set, it
-// receives what the reading found (bytes that did not convert, a NUL).
+// EUnknownEncoding. The path "-" is standard input when any kind of file is
+// taken. With `notes` set, it receives what the reading found (bytes that
+// did not convert, a NUL).
 // When `stop` is set and becomes non-zero (a signal handler's flag) while a
 // read waits, reading ends with what has arrived so far.
 DocumentLines ReadDocumentFile(const std::string& path, const std::string& encoding = "auto",
                                DocumentReadNotes* notes = nullptr,
-                               const volatile std::sig_atomic_t* stop = nullptr);
+                               const volatile std::sig_atomic_t* stop = nullptr,
+                               DocumentFileKinds kinds = DocumentFileKinds::Any);
 
 // The lines of a report already read (a history copy, say) read again in
 // another encoding.

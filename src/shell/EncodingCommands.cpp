@@ -18,10 +18,14 @@ void TfrmPreview::ShowDocumentInEncoding(const std::string& encoding) {
     cvp::document::DocumentLines lines;
     // The file itself when there is one: a UTF-16 report, say, was cut at
     // its first NUL when it was read as bytes.
-    if (documentFromFile_ && cvp::support::FileExistsNotDir(DocumentPath))
-        lines = cvp::document::ReadDocumentFile(DocumentPath, encoding);
-    else
+    if (documentFromFile_ && cvp::support::FileExistsNotDir(DocumentPath)) {
+        cvp::document::DocumentReadNotes notes;
+        lines = cvp::document::ReadDocumentFile(DocumentPath, encoding, &notes, nullptr,
+                                                cvp::document::DocumentFileKinds::RegularOnly);
+        ShowReadNotice(notes);
+    } else {
         lines = cvp::document::RereadLines(*RawDocumentLines, encoding);
+    }
     DocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
     DocumentEncoding = encoding;
 }

@@ -10,6 +10,7 @@
 #include "shell/ExtensionItem.h"
 #include "shell/HandlerDesktopEntry.h"
 #include "shell/MimePackage.h"
+#include "shell/PrivateSettings.h"
 #include "support/FileChecks.h"
 #include "support/TextFields.h"
 
@@ -31,8 +32,10 @@ bool RecordFileExtension(const std::string& iniPath, const std::string& extensio
         return true;
     if (!list.isEmpty() && !list.endsWith(';'))
         list += ';';  // a hand-edited list must not swallow the new item
+    KeepSettingsPrivate(ini);
     ini.setValue("FileExtension", list + item + ";");
     ini.sync();
+    KeepSettingsPrivate(ini);
     return ini.status() == QSettings::NoError;
 }
 

@@ -31,9 +31,12 @@ cvp::document::DocumentLines LinesFromHistory(const std::vector<std::string>& st
 }
 
 bool Confirm(QWidget* parent, const QString& question) {
-    return QMessageBox::question(parent, QApplication::applicationDisplayName(), question,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    // A history description ends in a file name, which is never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -79,7 +82,9 @@ void TfrmPreview::AddToHistory() {
         for (size_t i = 0; i < RawDocumentLines->Count(); ++i)
             lines.emplace_back(RawDocumentLines->Line(i));
         history_->AddToHistory(DocumentPath, lines, dxMaxHist->value());
-    } catch (const std::exception&) {
+        historyWriteSaid_ = false;
+    } catch (const std::exception& e) {
+        HistoryWriteFailed(e);
         return;
     }
     FillHistoryList();
@@ -187,9 +192,20 @@ void TfrmPreview::ClearHistory() {
         return;
     try {
         history_->ClearHistory();
-    } catch (const std::exception&) {
+        historyWriteSaid_ = false;
+    } catch (const std::exception& e) {
+        HistoryWriteFailed(e);
     }
     FillHistoryList();
+}
+
+void TfrmPreview::HistoryWriteFailed(const std::exception& e) {
+    // Every document opened would fail the same way: one box is enough
+    // until a write succeeds again.
+    if (historyWriteSaid_)
+        return;
+    historyWriteSaid_ = true;
+    cvp::support::ShowMessageText(std::string("The history could not be written: ") + e.what());
 }
 
 void TfrmPreview::SaveHistory() {

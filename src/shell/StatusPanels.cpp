@@ -69,6 +69,12 @@ void TfrmPreview::CreateStatusBar() {
 
     hintPanel = new QLabel(bar);
     hintPanel->setObjectName("hintPanel");
+    hintPanel->setTextFormat(Qt::PlainText);
+
+    noticePanel = new QLabel(bar);
+    noticePanel->setObjectName("noticePanel");
+    noticePanel->setTextFormat(Qt::PlainText);
+    noticePanel->setVisible(false);
 
     stateIndicator = new QLabel(bar);
     stateIndicator->setObjectName("stateIndicator");
@@ -79,6 +85,7 @@ void TfrmPreview::CreateStatusBar() {
     bar->addWidget(pageNoBar);
     bar->addWidget(progressBarPanel);
     bar->addWidget(hintPanel, 1);
+    bar->addWidget(noticePanel);
     bar->addWidget(stateIndicator);
 }
 

@@ -22,11 +22,14 @@ TPPPrnPrgDlg::TPPPrnPrgDlg(QWidget* parent)
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName("lblStatus");
+    // The status may be the print system's own words: never markup.
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setGeometry(Scaled(20), Scaled(20), Scaled(249), Scaled(13));
 
     lblPageNumber = new QLabel(this);
     lblPageNumber->setObjectName("lblPageNumber");
+    lblPageNumber->setTextFormat(Qt::PlainText);
     lblPageNumber->setAlignment(Qt::AlignCenter);
     lblPageNumber->setGeometry(Scaled(20), Scaled(40), Scaled(253), Scaled(13));
 

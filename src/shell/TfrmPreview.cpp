@@ -1,12 +1,11 @@
 #include "shell/TfrmPreview.h"
 
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +52,8 @@ TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent)
     previousSink_ = cvp::support::SetMessageSink([this](const std::string& text) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::fromStdString(text), QMessageBox::Ok, this);
+        // The texts name files, and a name like "<b>x</b>.txt" is no markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     });
     FormCreate(args);
@@ -332,11 +333,23 @@ bool TfrmPreview::RunOpenDialog(QString& chosen) {
 
 void TfrmPreview::LoadDocumentFile(const std::string& path) {
     // A pipe or a device would block the window or never end.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        throw std::runtime_error("not a regular file");
-    ReplaceDocumentLines(cvp::document::ReadDocumentFile(path));
+    cvp::document::DocumentReadNotes notes;
+    ReplaceDocumentLines(cvp::document::ReadDocumentFile(
+        path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
     documentFromFile_ = true;
+    ShowReadNotice(notes);
+}
+
+void TfrmPreview::ShowReadNotice(const cvp::document::DocumentReadNotes& notes) {
+    QString text;
+    if (notes.nulOffset) {
+        const QString name = QFileInfo(QFile::decodeName(DocumentPath.c_str())).fileName();
+        text = name + ": " + QString::fromStdString(cvp::document::NulCutNotice(*notes.nulOffset));
+    }
+    if (noticePanel == nullptr)
+        return;
+    noticePanel->setText(text);
+    noticePanel->setVisible(!text.isEmpty());
 }
 
 void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
@@ -344,6 +357,7 @@ void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
     RawDocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
     DocumentLines = RawDocumentLines;
     documentFromFile_ = false;
+    ShowReadNotice({});
     // Another document: the place in the last one means nothing in it.
     place_.Forget();
     DocumentEncoding = "auto";

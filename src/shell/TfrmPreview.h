@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,9 @@ class QProgressBar;
 class QSpinBox;
 class QToolBar;
 
+namespace cvp::document {
+struct DocumentReadNotes;
+}
 namespace cvp::history {
 class THistoryStore;
 }
@@ -106,6 +110,8 @@ public:
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
     void LoadDocumentFile(const std::string& path);
+    // Says in the status bar what reading the file left out, or nothing.
+    void ShowReadNotice(const cvp::document::DocumentReadNotes& notes);
     // A new document, as read: shown in the automatic encoding.
     void ReplaceDocumentLines(cvp::document::DocumentLines lines);
     // Shows the document read in another encoding ("auto", "utf-8", "cp437"...):
@@ -125,6 +131,8 @@ public:
     void DeleteHistoryItem();
     void ClearHistory();
     void SaveHistory();
+    // Tells the user once that the history file cannot be written.
+    void HistoryWriteFailed(const std::exception& e);
     // Shows a stored "Max History Items" without asking anything.
     void ShowMaxHistItems(int value);
 
@@ -175,6 +183,9 @@ public:
     QToolBar* pageNoBar = nullptr;
     QToolBar* progressBarPanel = nullptr;
     QLabel* hintPanel = nullptr;
+    // What the user should know about the document on show (text a NUL cut
+    // off); empty and hidden otherwise.
+    QLabel* noticePanel = nullptr;
     QLabel* stateIndicator = nullptr;
 
     // The pass phrase of the history texts (a stored setting).
@@ -269,6 +280,8 @@ private:
     KeptPlace place_;
     // "Max History Items" as last accepted, put back when the user refuses.
     int maxHistItems_ = 0;
+    // A failed history write was said, and no write has succeeded since.
+    bool historyWriteSaid_ = false;
     std::function<void(const std::string&)> previousSink_;
 };
 

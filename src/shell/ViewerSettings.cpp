@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "history/HistoryPassPhrase.h"
+#include "shell/PrivateSettings.h"
 #include "shell/SettingsValues.h"
 #include "shell/TBarCombo.h"
 #include "shell/TBarLayout.h"
@@ -82,8 +83,10 @@ std::optional<QString> SetAsideDamagedSettings() {
 }
 
 std::string StoredHistoryPassPhrase() {
-    const std::string phrase =
-        UserSettings().value("Settings/HistoryPassPhrase").toString().toStdString();
+    QSettings user = UserSettings();
+    // A phrase the user wrote into a file others may read is made private now.
+    KeepSettingsPrivate(user);
+    const std::string phrase = user.value("Settings/HistoryPassPhrase").toString().toStdString();
     return phrase.empty() ? cvp::history::DefaultHistoryPassPhrase() : phrase;
 }
 
@@ -137,6 +140,7 @@ bool RestoreBarsAndPlacement(TfrmPreview& window) {
 
 void SaveViewerSettings(TfrmPreview& window) {
     QSettings user = UserSettings();
+    KeepSettingsPrivate(user);
     if (window.SaveToolbarOnClose) {
         window.BarLayout().Save(user);
         user.setValue("Toolbar/State", window.saveState());
@@ -167,6 +171,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
     // QSettings writes a new file and renames it over the old one.
     user.sync();
+    KeepSettingsPrivate(user);
 }
 
 }  // namespace cvp::shell

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +48,7 @@ TEST(DebianPackage, InstallsWhereTheDesktopLooksAndRemovesCleanly) {
         GTEST_SKIP() << "dpkg -i needs root";
     for (const char* tool : {"dpkg", "dpkg-deb", "dpkg-shlibdeps"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+            CVP_MISSING_JUDGE() << tool << " is not installed";
     if (RunProgram({"dpkg-query", "-W", "cvpreview"}).exitCode == 0 ||
         fs::exists("/usr/bin/cvpreview"))
         GTEST_SKIP() << "a cvpreview is installed on this machine already";

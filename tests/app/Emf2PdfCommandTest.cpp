@@ -4,6 +4,7 @@
 #include <string>
 
 #include "emf/EmfRecordTypes.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "pdf/EmfBuild.h"
 
@@ -39,7 +40,7 @@ TEST(Emf2PdfCommand, ConvertsOneMetafileToAPageThatFitsTheDrawing) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     if (!HaveTool("pdfinfo") || !HaveTool("qpdf"))
-        GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+        CVP_MISSING_JUDGE() << "poppler-utils or qpdf is not installed";
     auto info = RunProgram({"pdfinfo", tmp.File("drawing.pdf")});
     EXPECT_NE(info.out.find("Pages:           1"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Page size:       113 x 57 pts"), std::string::npos) << info.out;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 using cvp::test::HaveTool;
@@ -40,7 +41,7 @@ ProgramResult RunFromStandardInput(const std::vector<std::string>& args, const s
 TEST(EncodingOption, CodePageReportsComeBackFromThePdfAlsoThroughStandardInput) {
     for (const char* tool : {"pdftotext", "pdffonts", "iconv"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+            CVP_MISSING_JUDGE() << tool << " is not installed";
     struct Case {
         std::string encoding;
         std::vector<std::string> lines;
@@ -121,7 +122,7 @@ TEST(EncodingOption, UnknownNamesBadBytesAndTheStandardInputTitle) {
               std::string::npos);
 
     if (!HaveTool("pdfinfo"))
-        GTEST_SKIP() << "pdfinfo is not installed";
+        CVP_MISSING_JUDGE() << "pdfinfo is not installed";
     struct Case {
         std::vector<std::string> options;
         std::string title;

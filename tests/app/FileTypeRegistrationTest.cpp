@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/DesktopSandbox.h"
+#include "helpers/Judges.h"
 
 namespace fs = std::filesystem;
 using cvp::test::DesktopSandbox;
@@ -37,7 +38,7 @@ protected:
         for (const char* tool : {"update-mime-database", "update-desktop-database", "xdg-mime",
                                  "mimetype", "desktop-file-validate"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh)";
+                CVP_MISSING_JUDGE() << tool << " is not installed (scripts/install-deps.sh)";
         std::string log;
         prefix = box.File("prefix");
         ASSERT_TRUE(cvp::test::InstallInto(prefix, &log)) << log;
@@ -102,6 +103,21 @@ TEST_F(FileTypeRegistration, UserRegistrationIsWhatTheDesktopAnswers) {
     // Nothing of the machine scope.
     EXPECT_FALSE(fs::exists(prefix + "/share/mime"));
     EXPECT_FALSE(fs::exists(box.MachineConfig() + "/Corvane"));
+}
+
+// The settings file also holds the history's pass phrase, if the user set one:
+// the rewrite that records the extensions leaves it the owner's alone.
+TEST_F(FileTypeRegistration, ASettingsFileWithThePassPhraseIsKeptPrivate) {
+    const std::string ini = box.Config() + "/Corvane/cvPreview.ini";
+    fs::create_directories(box.Config() + "/Corvane");
+    { std::ofstream(ini) << "[Settings]\nHistoryPassPhrase=Ledger-Phrase-99\n"; }
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    Switches({"/A=.prv"});
+    struct stat st {};
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(IniFileExtension(ini), ".prv;");
+    EXPECT_NE(ReadFile(ini).find("HistoryPassPhrase=Ledger-Phrase-99"), std::string::npos);
 }
 
 TEST_F(FileTypeRegistration, ItemsAreNamesNeverPatterns) {

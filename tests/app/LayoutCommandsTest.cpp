@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 using cvp::test::HaveTool;
@@ -33,7 +34,7 @@ TEST(EmfDirCommand, WritesPagesThatOtherReadersAccept) {
     ASSERT_EQ(CountPages(tmp.File("pages")), 2);
 
     if (!HaveTool("emf2svg-conv") || !HaveTool("printemf"))
-        GTEST_SKIP() << "emf2svg-conv or printemf is not installed";
+        CVP_MISSING_JUDGE() << "emf2svg-conv or printemf is not installed";
     for (const char* page : {"page-0001.emf", "page-0002.emf"}) {
         std::string emf = tmp.File("pages/") + page;
         auto dump = RunProgram({"printemf", emf});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 
 using cvp::test::CupsTestServer;
 
@@ -42,7 +43,7 @@ TEST(ListPrintersCommand, NoServerMeansNoPrinters) {
 
 TEST(ListPrintersCommand, ListsEachQueueWithItsPageAndMarksTheDefault) {
     if (std::string why = CupsTestServer::UnavailableReason(); !why.empty()) {
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     }
     CupsTestServer server;
     ASSERT_TRUE(server.Start()) << server.Error();
@@ -62,7 +63,7 @@ TEST(ListPrintersCommand, ListsEachQueueWithItsPageAndMarksTheDefault) {
 
 TEST(ListPrintersCommand, EveryQueueOrientationButPortraitIsLandscape) {
     if (std::string why = CupsTestServer::UnavailableReason(); !why.empty()) {
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     }
     CupsTestServer server;
     ASSERT_TRUE(server.Start()) << server.Error();

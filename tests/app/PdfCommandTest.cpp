@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "helpers/ScratchMount.h"
 
@@ -95,7 +96,7 @@ TextStateUse ScanTextState(const std::string& qdf) {
 
 TEST(PdfCommand, OneA4PagePerRecordedPageInTheLayoutsOrientation) {
     if (!HaveTool("pdfinfo") || !HaveTool("qpdf"))
-        GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+        CVP_MISSING_JUDGE() << "poppler-utils or qpdf is not installed";
     TempFolder tmp;
     struct Case {
         const char* name;
@@ -192,7 +193,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 // as the folder allows still works, and a failure leaves the folder as it was.
 TEST(PdfCommand, AnyNameTheFolderTakesIsWrittenAndFailuresLeaveNothing) {
     if (!HaveTool("qpdf"))
-        GTEST_SKIP() << "qpdf is not installed";
+        CVP_MISSING_JUDGE() << "qpdf is not installed";
     TempFolder reports;
     std::string input = reports.Write("in.txt", "first line\nsecond line\n");
     const long nameMax = ::pathconf(reports.Path().c_str(), _PC_NAME_MAX);
@@ -242,7 +243,7 @@ TEST(PdfCommand, AnyNameTheFolderTakesIsWrittenAndFailuresLeaveNothing) {
 // spacing once per page.
 TEST(PdfCommand, TextStateIsWrittenOnlyWhenItChanges) {
     if (!HaveTool("qpdf"))
-        GTEST_SKIP() << "qpdf is not installed";
+        CVP_MISSING_JUDGE() << "qpdf is not installed";
     TempFolder tmp;
     // Lines of different lengths: summed over a line, the same spacing per
     // character comes out a hair different each time.
@@ -297,7 +298,7 @@ TEST(PdfCommand, TextStateIsWrittenOnlyWhenItChanges) {
 
 TEST(PdfCommand, AwkwardInputStillGivesAValidFile) {
     if (!HaveTool("qpdf") || !HaveTool("pdftotext"))
-        GTEST_SKIP() << "qpdf or poppler-utils is not installed";
+        CVP_MISSING_JUDGE() << "qpdf or poppler-utils is not installed";
     TempFolder tmp;
     std::string manyPages;
     for (int i = 0; i < 20000; ++i)

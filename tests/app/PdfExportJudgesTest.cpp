@@ -10,6 +10,7 @@
 #include "app/LayoutJob.h"
 #include "app/WordPlacement.h"
 #include "document/DocumentPdfExport.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 using cvp::test::ExpectedWordTop;
@@ -108,7 +109,7 @@ void ExpectQpdfClean(const std::string& pdf) {
 TEST(PdfExportJudges, ReadersGetBackTextFontsAndPositions) {
     for (const char* tool : {"qpdf", "pdftotext", "pdffonts", "ots-sanitize"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+            CVP_MISSING_JUDGE() << tool << " is not installed";
     for (const Report& report : Reports()) {
         SCOPED_TRACE(report.name);
         TempFolder tmp;
@@ -177,7 +178,7 @@ TEST(PdfExportJudges, ReadersGetBackTextFontsAndPositions) {
 
 TEST(PdfExportJudges, PrintedSizeAtZoomHundredAndTwiceAtTwoHundred) {
     if (!HaveTool("pdftotext"))
-        GTEST_SKIP() << "pdftotext is not installed";
+        CVP_MISSING_JUDGE() << "pdftotext is not installed";
     TempFolder tmp;
     std::string input = tmp.Write("r.txt", "Alpha\n    Beta\n");
     for (int zoom : {100, 200}) {

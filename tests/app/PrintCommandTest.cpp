@@ -12,6 +12,7 @@
 #include "app/WordPlacement.h"
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "printing/TSMPrinter.h"
 
@@ -86,10 +87,10 @@ protected:
     }
     void SetUp() override {
         if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-            GTEST_SKIP() << why;
+            CVP_MISSING_JUDGE() << why;
         for (const char* tool : {"pdftotext", "pdfinfo", "qpdf"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed";
+                CVP_MISSING_JUDGE() << tool << " is not installed";
         ASSERT_TRUE(startError_.empty()) << startError_;
         ASSERT_TRUE(cvp::test::WaitUntilJobsDone(*server_));
         for (const auto& queue : server_->Queues())
@@ -259,7 +260,7 @@ TEST_F(PrintCommand, BadPageListsAndUnknownPrintersAreErrorsNamingThem) {
 
 TEST_F(PrintCommand, ProgressOnATerminalUnlessQuiet) {
     if (!HaveTool("script"))
-        GTEST_SKIP() << "script (util-linux) gives the program a terminal";
+        CVP_MISSING_JUDGE() << "script (util-linux) gives the program a terminal";
     std::string report = tmp.Write("report.txt", Report(2));
     for (bool quiet : {false, true}) {
         std::string command = std::string("'") + CVP_EXE_PATH + "' --print --copies 2 " +

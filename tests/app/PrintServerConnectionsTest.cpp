@@ -9,6 +9,7 @@
 #include <string>
 
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 using cvp::test::CupsTestServer;
@@ -92,7 +93,7 @@ void ExpectFewConnections(const std::string& socket, int most) {
 
 TEST(PrintServerConnections, NoServerIsAskedOnlyOnceOrTwice) {
     if (std::string why = SkipReason(); !why.empty())
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     TempFolder dir;
     // The printer list and the default printer: one attempt each.
     ExpectFewConnections(dir.File("cups.sock"), 2);
@@ -100,9 +101,9 @@ TEST(PrintServerConnections, NoServerIsAskedOnlyOnceOrTwice) {
 
 TEST(PrintServerConnections, AnsweringServerIsAskedPerSelectionNotPerMeasurement) {
     if (std::string why = SkipReason(); !why.empty())
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     CupsTestServer server;
     ASSERT_TRUE(server.Start()) << server.Error();
     // The list, the default and the default printer's settings.

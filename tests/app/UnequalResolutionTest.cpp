@@ -10,6 +10,7 @@
 #include <string>
 
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 using cvp::test::CupsTestQueue;
@@ -60,7 +61,7 @@ protected:
     }
     void SetUp() override {
         if (std::string why = CupsTestServer::UnavailableReason(); !why.empty()) {
-            GTEST_SKIP() << why;
+            CVP_MISSING_JUDGE() << why;
         }
         ASSERT_TRUE(startError_.empty()) << startError_;
     }
@@ -123,7 +124,7 @@ TEST_F(UnequalResolution, LinesAreCutAtTheirTrueWidthBothWaysRound) {
 // widths: ten characters of ten points are 60 points wide.
 TEST_F(UnequalResolution, PdfCharactersSitAtTheirTruePositionsBothWaysRound) {
     if (!HaveTool("pdftotext"))
-        GTEST_SKIP() << "pdftotext is not installed";
+        CVP_MISSING_JUDGE() << "pdftotext is not installed";
     TempFolder tmp;
     std::string report = tmp.Write("report.txt", "ABCDEFGHIJ\n    KLMNOPQRST\n");
     for (const char* orientation : {"--portrait", "--landscape"}) {

@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "helpers/Judges.h"
+#include "helpers/RunProgram.h"
 #include "support/VersionInfo.h"
 
 using cvp::support::ReadVersionInfo;
@@ -40,14 +42,11 @@ std::string ProjectVersion() {
     return {};
 }
 
-std::string TempCopy(const std::string& name, size_t length) {
+// The first `length` bytes of the program, as a file in the folder.
+std::string TempCopy(const cvp::test::TempFolder& folder, const std::string& name, size_t length) {
     std::ifstream in(CVP_EXE_PATH, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string path =
-        (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
-            .string();
-    std::ofstream(path, std::ios::binary) << bytes.substr(0, length);
-    return path;
+    return folder.Write(name, bytes.substr(0, length));
 }
 
 }  // namespace
@@ -75,22 +74,20 @@ TEST(VersionCommand, ExecutableCarriesVersionInfo) {
 }
 
 TEST(VersionCommand, VersionSurvivesStripping) {
-    std::string copy = TempCopy("cvpreview-stripped", std::string::npos);
-    if (RunCommand("strip '" + copy + "' 2>&1").second != 0) {
-        std::filesystem::remove(copy);
-        GTEST_SKIP() << "strip is not available";
-    }
+    cvp::test::TempFolder temp;
+    std::string copy = TempCopy(temp, "cvpreview-stripped", std::string::npos);
+    if (RunCommand("strip '" + copy + "' 2>&1").second != 0)
+        CVP_MISSING_JUDGE() << "strip is not available";
     EXPECT_EQ(ReadVersionInfo(copy).fileDescription, "Corvane Preview");
-    std::filesystem::remove(copy);
 }
 
 TEST(VersionCommand, OtherAndTruncatedFilesHaveNoVersion) {
     // This test program is built without a version block.
     EXPECT_EQ(ReadVersionInfo("/proc/self/exe").fileDescription, "");
     size_t size = std::filesystem::file_size(CVP_EXE_PATH);
+    cvp::test::TempFolder temp;
     for (size_t length : {size_t{0}, size_t{100}, size / 2, size - 1}) {
-        std::string copy = TempCopy("cvpreview-cut", length);
+        std::string copy = TempCopy(temp, "cvpreview-cut", length);
         EXPECT_EQ(ReadVersionInfo(copy).fileDescription, "") << length;
-        std::filesystem::remove(copy);
     }
 }

@@ -8,6 +8,7 @@
 #include "document/DocumentLayout.h"
 #include "document/DocumentReader.h"
 #include "helpers/FakePrinterBackend.h"
+#include "helpers/RunProgram.h"
 #include "pageprinter/EmfText.h"
 
 using namespace cvp::document;
@@ -146,8 +147,8 @@ TEST(RenderDocument, FormFeedsStartPages) {
 
 TEST(RenderDocument, NeverWritesTheDocumentFile) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("cvp-layout-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    cvp::test::TempFolder temp;
+    const fs::path dir = temp.Path();
     fs::path doc = dir / "report.txt";
     { std::ofstream(doc) << "keep me\n"; }
     auto printer = A4Printer();
@@ -176,7 +177,6 @@ TEST(RenderDocument, NeverWritesTheDocumentFile) {
     text << std::ifstream(dir / "out.txt").rdbuf();
     EXPECT_EQ(text.str(), "keep me\n");
     EXPECT_FALSE(pp.PrintToFile());
-    fs::remove_all(dir);
 }
 
 TEST(RenderDocument, AFailureClosesTheLayout) {

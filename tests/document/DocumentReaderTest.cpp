@@ -8,6 +8,7 @@
 
 #include "document/DocumentMeasure.h"
 #include "document/DocumentReader.h"
+#include "helpers/RunProgram.h"
 
 using namespace cvp::document;
 
@@ -95,8 +96,8 @@ TEST(MeasureDocument, FindsWidestLineAndLongestFormFeedPage) {
 
 TEST(ReadDocumentFile, ReportsMissingUnreadableAndFolderClearly) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("cvp-doc-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    cvp::test::TempFolder temp;
+    const fs::path dir = temp.Path();
     EXPECT_THROW(
         {
             try {
@@ -125,7 +126,31 @@ TEST(ReadDocumentFile, ReportsMissingUnreadableAndFolderClearly) {
         ::chmod(file.c_str(), 0);
         EXPECT_THROW(ReadDocumentFile(file.string()), EDocumentError);
     }
-    fs::remove_all(dir);
+}
+
+// Regular files only: a pipe no one writes to, or a device, is refused at
+// once instead of holding the reader in its open or its first read.
+TEST(ReadDocumentFile, RegularOnlyRefusesPipesAndDevicesWithoutWaiting) {
+    cvp::test::TempFolder temp;
+    const std::string pipe = temp.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    temp.Write("-", "a file named dash\n");
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        try {
+            ReadDocumentFile(path, "auto", nullptr, nullptr, DocumentFileKinds::RegularOnly);
+            ADD_FAILURE() << "read";
+        } catch (const EDocumentError& e) {
+            EXPECT_STREQ(e.what(), "not a regular file");
+        }
+    }
+    // "-" names a file here, not standard input.
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.Path());
+    EXPECT_EQ(
+        Lines(ReadDocumentFile("-", "auto", nullptr, nullptr, DocumentFileKinds::RegularOnly)),
+        std::vector<std::string>{"a file named dash"});
+    std::filesystem::current_path(before);
 }
 
 TEST(ReadDocumentFile, KeepsALongSingleLineWhole) {

@@ -14,6 +14,7 @@
 
 #include "emf/EmfRecorder.h"
 #include "emf/EmfTestUtil.h"
+#include "helpers/Judges.h"
 
 namespace cvp::emf {
 namespace {
@@ -163,7 +164,7 @@ protected:
 
 TEST_F(ExternalReaders, PrintEmfReadsPagesWithoutWarnings) {
     if (!HaveProgram("printemf"))
-        GTEST_SKIP() << "printemf is not installed (Debian package printemf)";
+        CVP_MISSING_JUDGE() << "printemf is not installed (Debian package printemf)";
     ASSERT_FALSE(dir_.path().empty());
     const Page page = SamplePage();
     const fs::path file = Save("page.emf", page.bytes);
@@ -184,7 +185,7 @@ TEST_F(ExternalReaders, PrintEmfReadsPagesWithoutWarnings) {
 TEST_F(ExternalReaders, PrintEmfComplainsAboutDamage) {
     // The check above is meaningful: a cut-off page draws a complaint.
     if (!HaveProgram("printemf"))
-        GTEST_SKIP() << "printemf is not installed (Debian package printemf)";
+        CVP_MISSING_JUDGE() << "printemf is not installed (Debian package printemf)";
     auto bytes = SamplePage().bytes;
     bytes.resize(bytes.size() / 2);
     auto r = PrintEmf(Save("cut.emf", bytes));
@@ -193,7 +194,7 @@ TEST_F(ExternalReaders, PrintEmfComplainsAboutDamage) {
 
 TEST_F(ExternalReaders, Emf2SvgReadsPagesWithoutWarnings) {
     if (!HaveProgram("emf2svg-conv"))
-        GTEST_SKIP() << "emf2svg-conv is not installed (Debian package emf2svg)";
+        CVP_MISSING_JUDGE() << "emf2svg-conv is not installed (Debian package emf2svg)";
     ASSERT_FALSE(dir_.path().empty());
     const Page page = SamplePage();
     const fs::path file = Save("page.emf", page.bytes);
@@ -242,7 +243,7 @@ TEST_F(ExternalReaders, Emf2SvgReadsPagesWithoutWarnings) {
 
 TEST_F(ExternalReaders, Emf2SvgComplainsAboutDamage) {
     if (!HaveProgram("emf2svg-conv"))
-        GTEST_SKIP() << "emf2svg-conv is not installed (Debian package emf2svg)";
+        CVP_MISSING_JUDGE() << "emf2svg-conv is not installed (Debian package emf2svg)";
     auto bytes = SamplePage().bytes;
     // A text record claiming far more characters than it holds.
     auto c = ReadEmf(bytes);

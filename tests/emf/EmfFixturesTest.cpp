@@ -11,6 +11,7 @@
 #include <set>
 
 #include "emf/EmfTestUtil.h"
+#include "helpers/Judges.h"
 
 namespace cvp::emf {
 namespace {
@@ -62,10 +63,10 @@ Walk WalkFile(const fs::path& path) {
 TEST(EmfFixtures, PublicMetafilesReadCleanly) {
     const fs::path dir = FixturesDir() / "emf-public";
     if (!fs::is_directory(dir))
-        GTEST_SKIP() << "fixtures absent: " << dir << " (see ../shared/fixtures/README.md)";
+        CVP_MISSING_FIXTURES() << dir;
     const auto files = EmfFiles(dir);
     if (files.empty())
-        GTEST_SKIP() << "no .emf files in " << dir;
+        CVP_MISSING_FIXTURES() << "no .emf files in " << dir;
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
         Walk w = WalkFile(f);
@@ -167,10 +168,10 @@ const std::map<std::string, DamagedCase>& DamagedCases() {
 TEST(EmfFixtures, DamagedMetafilesReportTheirDamage) {
     const fs::path dir = FixturesDir() / "emf-corrupted";
     if (!fs::is_directory(dir))
-        GTEST_SKIP() << "fixtures absent: " << dir << " (see ../shared/fixtures/README.md)";
+        CVP_MISSING_FIXTURES() << dir;
     const auto files = EmfFiles(dir);
     if (files.empty())
-        GTEST_SKIP() << "no .emf files in " << dir;
+        CVP_MISSING_FIXTURES() << "no .emf files in " << dir;
     for (const auto& f : files) {
         const std::string name = f.filename().string();
         SCOPED_TRACE(name);

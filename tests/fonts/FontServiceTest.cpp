@@ -9,6 +9,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include "helpers/Judges.h"
+#include "helpers/RunProgram.h"
 
 namespace cvp::fonts {
 namespace {
@@ -87,12 +89,14 @@ TEST(ResolveFontTest, UnknownFamilyStillGivesAnEmbeddableFace) {
 TEST(ResolveFontDeathTest, SkipsFaceFormatsThatCannotBeEmbedded) {
     const std::string type1Dir = "/usr/share/fonts/X11/Type1";
     if (access((type1Dir + "/NimbusMonoPS-Regular.pfb").c_str(), R_OK) != 0) {
-        GTEST_SKIP() << "no Type 1 fonts installed";
+        CVP_MISSING_JUDGE() << "no Type 1 fonts installed";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const std::string dir = testing::TempDir() + "fc-type1-" + std::to_string(getpid());
+            // std::exit skips the folder's destructor: it is removed by hand below.
+            const cvp::test::TempFolder temp;
+            const std::string dir = temp.Path();
             std::filesystem::create_directories(dir + "/cache");
             std::ofstream(dir + "/fonts.conf")
                 << "<?xml version=\"1.0\"?><fontconfig><dir>" << type1Dir

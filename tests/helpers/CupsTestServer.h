@@ -3,7 +3,7 @@
 // in a temporary folder, reached through a Unix socket there, with queues
 // that print into files. While it runs, CUPS_SERVER points at it.
 //
-//   if (auto why = CupsTestServer::UnavailableReason(); !why.empty()) GTEST_SKIP() << why;
+//   if (auto why = CupsTestServer::UnavailableReason(); !why.empty()) CVP_MISSING_JUDGE() << why;
 //   CupsTestServer server;
 //   ASSERT_TRUE(server.Start()) << server.Error();
 //

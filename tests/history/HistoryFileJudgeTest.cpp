@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "helpers/Judges.h"
 #include "helpers/OpenSslJudge.h"
 #include "history/HistoryTestSupport.h"
 #include "history/TSecStrList.h"
@@ -23,9 +24,9 @@ std::string Query(const std::string& path, const std::string& sql) {
 
 TEST_F(HistoryFileTest, OtherToolsReadTheFileAndDecipherItsText) {
     if (test::RunProgram({"sqlite3", "-version"}).exitCode != 0)
-        GTEST_SKIP() << "the sqlite3 command line is not installed";
+        CVP_MISSING_JUDGE() << "the sqlite3 command line is not installed";
     if (!test::OpenSslJudge::Installed())
-        GTEST_SKIP() << "the openssl command line is not installed";
+        CVP_MISSING_JUDGE() << "the openssl command line is not installed";
 
     const std::vector<std::string> doc = {"Invoice\t42", "", "Gr\xFC\xDF\x65 \x80", "end"};
     auto store = NewStore();

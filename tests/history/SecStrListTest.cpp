@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Judges.h"
 #include "helpers/OpenSslJudge.h"
 #include "history/Base64.h"
 #include "history/EHistory.h"
@@ -32,7 +33,7 @@ std::vector<std::string> JudgedLines() {
 
 TEST(SecStrListTest, MatchesOpenSslForEveryLineLength) {
     if (!OpenSslJudge::Installed())
-        GTEST_SKIP() << "the openssl command line is not installed";
+        CVP_MISSING_JUDGE() << "the openssl command line is not installed";
     const std::vector<std::string> phrases = {DefaultHistoryPassPhrase(), "another phrase \xE4"};
     for (const std::string& phrase : phrases) {
         OpenSslJudge judge(phrase);

@@ -10,6 +10,8 @@
 
 #include "EmfText.h"
 #include "TestPrinters.h"
+#include "helpers/Judges.h"
+#include "helpers/RunProgram.h"
 #include "pageprinter/TPagePrinter.h"
 
 namespace cvp::pageprinter {
@@ -174,7 +176,7 @@ TEST_F(HeaderFooter, PageBordersSurroundTheTextArea) {
 
 TEST_F(HeaderFooter, RecordedPagesReadInAnotherEmfReader) {
     if (std::system("command -v emf2svg-conv >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "emf2svg-conv is not installed";
+        CVP_MISSING_JUDGE() << "emf2svg-conv is not installed";
     }
     pp.SetFriendlyFooter(U"&lReport&r Page &p");
     pp.SetPageBorders({TPageBorder::pbTop, TPageBorder::pbBottom});
@@ -184,7 +186,8 @@ TEST_F(HeaderFooter, RecordedPagesReadInAnotherEmfReader) {
     pp.WriteLine(U"Hello world");
     pp.WriteTableLine(U"cell one|12.50");
     pp.EndDoc();
-    const std::string base = ::testing::TempDir() + "pageprinter-judge";
+    cvp::test::TempFolder temp;
+    const std::string base = temp.File("judge");
     auto page = pp.PageGraphic(1);
     std::ofstream(base + ".emf", std::ios::binary)
         .write(reinterpret_cast<const char*>(page->bytes.data()),
@@ -198,8 +201,6 @@ TEST_F(HeaderFooter, RecordedPagesReadInAnotherEmfReader) {
     for (const char* text : {"Hello world", "cell one", "12.50", "Report", " Page 1"}) {
         EXPECT_NE(svg.str().find(text), std::string::npos) << text;
     }
-    std::remove((base + ".emf").c_str());
-    std::remove((base + ".svg").c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "EmfText.h"
 #include "TestPrinters.h"
+#include "helpers/RunProgram.h"
 #include "pageprinter/TPagePrinter.h"
 #include "pageprinter/TextUtil.h"
 
@@ -216,12 +217,11 @@ class TextFile : public Layout {
 protected:
     void SetUp() override {
         Layout::SetUp();
-        path = ::testing::TempDir() + "pageprinter-text-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+        path = temp.File("printed.txt");
         pp.SetFilename(path);
         pp.SetPrintToFile(true);
     }
-    void TearDown() override { std::remove(path.c_str()); }
+    cvp::test::TempFolder temp;
     std::string path;
 };
 

@@ -14,6 +14,7 @@
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
 #include "helpers/FakePrintQueue.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "pageprinter/TPagePrinter.h"
 #include "printing/CupsPrinterBackend.h"
@@ -88,7 +89,7 @@ class PrintJob : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveTool("pdftotext") || !HaveTool("qpdf"))
-            GTEST_SKIP() << "pdftotext and qpdf judge the job documents";
+            CVP_MISSING_JUDGE() << "pdftotext and qpdf judge the job documents";
         auto q = std::make_unique<FakePrintQueue>(tmp.Path());
         queue = q.get();
         printer->SetQueue(std::move(q));
@@ -371,9 +372,9 @@ TEST_F(PrintJob, WithoutAPrinterAJobIntoAFileUsesTheLayoutsPaper) {
 TEST(PrintJobAtCups, CancelledJobIsDiscardedOrEndsAfterItsFirstSheet) {
     using cvp::test::CupsTestServer;
     if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     if (!HaveTool("pdfinfo"))
-        GTEST_SKIP() << "pdfinfo counts the printed sheets";
+        CVP_MISSING_JUDGE() << "pdfinfo counts the printed sheets";
     CupsTestServer server;
     ASSERT_TRUE(server.Start()) << server.Error();
     cvp::printing::TSMPrinter printer(std::make_unique<cvp::printing::CupsPrinterBackend>());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emf/EmfReader.h"
+#include "helpers/Judges.h"
 #include "pdf/PdfTestSupport.h"
 #include "pdf/document/EPDFError.h"
 #include "pdf/metafile/MetafileToPDF.h"
@@ -102,9 +103,9 @@ double MeanDifference(const GrayImage& a, const GrayImage& b) {
 
 TEST(EmfCorpus, EveryPublicMetafileConvertsToAPdfThatQpdfAccepts) {
     if (!fs::exists(kFixtures / "emf-public"))
-        GTEST_SKIP() << "no third-party metafiles at " << kFixtures;
+        CVP_MISSING_FIXTURES() << kFixtures / "emf-public";
     if (!HaveTool("qpdf"))
-        GTEST_SKIP() << "qpdf is not installed";
+        CVP_MISSING_JUDGE() << "qpdf is not installed";
     TempDir tmp;
     int converted = 0;
     for (const fs::path& file : Metafiles(kFixtures / "emf-public")) {
@@ -120,9 +121,9 @@ TEST(EmfCorpus, EveryPublicMetafileConvertsToAPdfThatQpdfAccepts) {
 
 TEST(EmfCorpus, DamagedMetafilesGiveAValidPdfOrAClearError) {
     if (!fs::exists(kFixtures / "emf-corrupted"))
-        GTEST_SKIP() << "no damaged metafiles at " << kFixtures;
+        CVP_MISSING_FIXTURES() << kFixtures / "emf-corrupted";
     if (!HaveTool("qpdf"))
-        GTEST_SKIP() << "qpdf is not installed";
+        CVP_MISSING_JUDGE() << "qpdf is not installed";
     TempDir tmp;
     int refused = 0, written = 0;
     for (const fs::path& file : Metafiles(kFixtures / "emf-corrupted")) {
@@ -147,10 +148,10 @@ TEST(EmfCorpus, DamagedMetafilesGiveAValidPdfOrAClearError) {
 // converter does not draw yet.
 TEST(EmfCorpus, DrawingsWithoutTextLookLikeEmf2svgsPictures) {
     if (!fs::exists(kFixtures / "emf-public"))
-        GTEST_SKIP() << "no third-party metafiles at " << kFixtures;
+        CVP_MISSING_FIXTURES() << kFixtures / "emf-public";
     for (const char* tool : {"emf2svg-conv", "rsvg-convert", "pdftoppm"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (rsvg-convert: Debian librsvg2-bin)";
+            CVP_MISSING_JUDGE() << tool << " is not installed (rsvg-convert: Debian librsvg2-bin)";
     // One threshold for all: about 8% of the gray range on average.
     constexpr double kThreshold = 20;
     TempDir tmp;

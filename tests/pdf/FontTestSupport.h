@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PdfTestSupport.h"
+#include "helpers/Judges.h"
 #include "pdf/document/TPDFCanvas.h"
 #include "pdf/document/TPDFDocument.h"
 
@@ -16,7 +17,7 @@ namespace cvp::pdf::test {
 #define REQUIRE_FONT_JUDGES()                                                              \
     for (const char* tool : {"qpdf", "pdffonts", "pdftotext", "ots-sanitize", "pdftoppm"}) \
         if (!test::HaveTool(tool))                                                         \
-    GTEST_SKIP() << tool << " is not installed"
+    CVP_MISSING_JUDGE() << tool << " is not installed"
 
 std::u32string Utf32(std::string_view utf8);
 

@@ -16,6 +16,7 @@
 #include "emf/EmfReader.h"
 #include "emf/EmfRecorder.h"
 #include "fonts/FontService.h"
+#include "helpers/Judges.h"
 #include "pdf/EmfBuild.h"
 #include "pdf/document/TPDFCompressionStream.h"
 #include "pdf/metafile/MetafileToPDF.h"
@@ -132,7 +133,7 @@ std::string Hex4(uint32_t v) {
 TEST(TEMWTextJudges, RecordedLinesComeBackInPlace) {
     for (const char* tool : {"qpdf", "pdftotext"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+            CVP_MISSING_JUDGE() << tool << " is not installed";
     for (const char* face : {"Courier New", "Arial"}) {
         SCOPED_TRACE(face);
         const int em = 50;  // 12 points
@@ -222,10 +223,10 @@ TEST(TEMWTextJudges, RecordedLinesComeBackInPlace) {
 TEST(TEMWTextJudges, FixtureTextComesBack) {
     const std::string dir = std::string(CVP_FIXTURES_DIR) + "/emf-public/";
     if (!test::FileExists(dir + "test-002.emf"))
-        GTEST_SKIP() << "the shared fixtures are not there: " << dir;
+        CVP_MISSING_FIXTURES() << dir;
     for (const char* tool : {"pdftotext", "emf2svg-conv", "qpdf"})
         if (!HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+            CVP_MISSING_JUDGE() << tool << " is not installed";
     for (const char* name : {"test-002", "test-018", "test-060", "test-082", "test-088"}) {
         SCOPED_TRACE(name);
         TempDir tmp;

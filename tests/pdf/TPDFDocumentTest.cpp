@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "PdfTestSupport.h"
+#include "helpers/Judges.h"
 #include "pdf/document/EPDFError.h"
 #include "pdf/document/TPDFCompressionStream.h"
 
@@ -21,7 +22,7 @@ using test::TempDir;
 
 #define REQUIRE_JUDGES()                                       \
     if (!test::HaveTool("qpdf") || !test::HaveTool("pdfinfo")) \
-    GTEST_SKIP() << "qpdf and pdfinfo (Debian qpdf, poppler-utils) are not installed"
+    CVP_MISSING_JUDGE() << "qpdf and pdfinfo (Debian qpdf, poppler-utils) are not installed"
 
 // Sets up a document the way the export does.
 void ExportSettings(TPDFDocument& doc, const std::string& path) {

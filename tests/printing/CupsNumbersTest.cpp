@@ -6,6 +6,7 @@
 #include <string>
 
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "printing/CupsNumbers.h"
 #include "printing/CupsPrinterBackend.h"
@@ -49,7 +50,7 @@ TEST(CupsNumbers, ResolutionsAndPageSidesHaveBounds) {
 // gives the printer's error, as for a broken queue.
 TEST(CupsNumbers, AQueueBeyondAnyRealPrinterIsNotValid) {
     if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     cvp::test::TempFolder tmp;
     std::string ppd = cvp::test::ReadFile(CupsTestQueue::kGenericPdfPpd);
     auto insertAfter = [&ppd](const std::string& line, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "printing/CupsPrintQueue.h"
 #include "printing/CupsPrinterBackend.h"
@@ -25,7 +26,7 @@ class CupsPrintQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-            GTEST_SKIP() << why;
+            CVP_MISSING_JUDGE() << why;
         ASSERT_TRUE(server.Start()) << server.Error();
         // A one-sheet job document, made the way every job is.
         TSMPrinter printer(std::make_unique<CupsPrinterBackend>());

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "printing/CupsPrinterBackend.h"
 #include "printing/PrinterErrorText.h"
 #include "printing/TSMPrinter.h"
@@ -108,7 +109,7 @@ protected:
     }
     void SetUp() override {
         if (std::string why = CupsTestServer::UnavailableReason(); !why.empty()) {
-            GTEST_SKIP() << why;
+            CVP_MISSING_JUDGE() << why;
         }
         ASSERT_TRUE(startError_.empty()) << startError_;
         printer_ = std::make_unique<TSMPrinter>(std::make_unique<CupsPrinterBackend>());
@@ -248,7 +249,7 @@ TEST_F(CupsPrinterTest, UnknownDeviceIsAppendedWithoutSettings) {
 // Deleting queues needs a server of its own.
 TEST(CupsPrinterLifecycle, QueueDeletedWhileSelected) {
     if (std::string why = CupsTestServer::UnavailableReason(); !why.empty()) {
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     }
     CupsTestServer server;
     ASSERT_TRUE(server.Start()) << server.Error();

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include "helpers/Judges.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(DesktopEntry, NamesTheProgramItsIconAndPlainText) {
 TEST(DesktopEntry, PassesDesktopFileValidate) {
     QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (validator.isEmpty())
-        GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
+        CVP_MISSING_JUDGE() << "desktop-file-validate (desktop-file-utils) is not installed";
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(validator, {kEntryPath});

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "emf/EmfRecorder.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "pdf/WorstShapes.h"
 #include "shell/EmfPainter.h"
@@ -98,7 +99,7 @@ TEST(EmfPainter, DamagedOrForeignInputDrawsWhatItCan) {
 
     const std::filesystem::path fixtures = CVP_FIXTURES_DIR;
     if (!std::filesystem::exists(fixtures)) {
-        GTEST_SKIP() << "third-party metafiles not found at " << fixtures;
+        CVP_MISSING_FIXTURES() << fixtures;
     }
     int played = 0;
     for (const char* folder : {"emf-public", "emf-corrupted"}) {

@@ -1,11 +1,12 @@
 // What the window says and shows when something fails or takes a while: the
 // PDF viewer that cannot be started, Delete without a chosen history entry,
-// a long PDF save.
+// text a NUL cut off, a long PDF save.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
@@ -68,6 +69,22 @@ TEST_F(FailuresSaid, HistoryDeleteNeedsAChosenEntry) {
     EXPECT_FALSE(w->actDelHist->isEnabled());
     w->dxHistory->SetItemIndex(0);
     EXPECT_TRUE(w->actDelHist->isEnabled());
+}
+
+TEST_F(FailuresSaid, TextCutOffByANulIsSaidInTheStatusBar) {
+    auto w = Start({temp.Write("<b>cut.txt", std::string("one\ntwo\0three\n", 14))});
+    EXPECT_EQ(w->DocumentLines->Count(), 2u);
+    EXPECT_TRUE(w->noticePanel->isVisibleTo(w.get()));
+    EXPECT_EQ(w->noticePanel->text().toStdString(),
+              "<b>cut.txt: the text after the NUL at byte 7 is not shown");
+    EXPECT_EQ(w->noticePanel->textFormat(), Qt::PlainText);
+
+    // The notice belongs to the document it is about.
+    const std::string whole = WriteReport("whole.txt", 1);
+    OnNextModal<QFileDialog>([&](QFileDialog* d) { PickFile(d, QString::fromStdString(whole)); });
+    w->actOpen->trigger();
+    EXPECT_FALSE(w->noticePanel->isVisibleTo(w.get()));
+    EXPECT_EQ(w->noticePanel->text(), "");
 }
 
 TEST_F(FailuresSaid, ALongPdfSaveShowsProgressAndABusyCursor) {

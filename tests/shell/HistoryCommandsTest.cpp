@@ -11,6 +11,7 @@
 #include "history/THistoryStore.h"
 #include "shell/TBarCombo.h"
 #include "shell/WindowTestSupport.h"
+#include "support/MessageText.h"
 
 namespace cvp::shell::testing {
 namespace {
@@ -104,6 +105,68 @@ TEST_F(History, MaxHistoryItemsDropsTheOldest) {
     ASSERT_EQ(w->dxHistory->count(), 2);
     EXPECT_TRUE(w->dxHistory->itemText(0).endsWith("] 3.txt"));
     EXPECT_TRUE(w->dxHistory->itemText(1).endsWith("] 2.txt"));
+}
+
+TEST_F(History, TheDeleteQuestionShowsAMarkupNameAsItIs) {
+    auto w = Start({temp.Write("<b>bold.txt", "x\n")});
+    QString question;
+    Qt::TextFormat format = Qt::AutoText;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::No)->click();
+    });
+    w->actDelHist->trigger();
+    EXPECT_TRUE(question.endsWith("] <b>bold.txt\"?")) << question.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(w->dxHistory->count(), 1);
+}
+
+// A history that cannot be written is said once, not at every document, and
+// again only after a write has worked in between.
+TEST_F(History, AFailedWriteIsSaidOnce) {
+    auto w = Start({temp.Write("1.txt", "1\n")});
+    ASSERT_EQ(w->dxHistory->count(), 1);
+    std::vector<std::string> said;
+    const auto windowSink =
+        cvp::support::SetMessageSink([&](const std::string& text) { said.push_back(text); });
+    auto open = [&](const std::string& name) {
+        const std::string path = temp.Write(name, "x\n");
+        OnNextModal<QFileDialog>(
+            [&](QFileDialog* d) { PickFile(d, QString::fromStdString(path)); });
+        w->actOpen->trigger();
+        EXPECT_EQ(w->DocumentPath, path);
+        EXPECT_EQ(w->DocumentLines->Count(), 1u);
+    };
+    // A folder where the file was: no one, root included, can write it as a file.
+    auto breakFile = [] {
+        std::filesystem::remove(TestHistoryPath());
+        std::filesystem::create_directory(TestHistoryPath());
+    };
+    const std::string failure = "The history could not be written: History file: Is a directory";
+
+    breakFile();
+    open("2.txt");
+    open("3.txt");
+    EXPECT_EQ(said, std::vector<std::string>{failure});
+
+    std::filesystem::remove(TestHistoryPath());
+    open("4.txt");
+    EXPECT_EQ(HistoryDescriptions().size(), 1u);
+    breakFile();
+    open("5.txt");
+    EXPECT_EQ(said, (std::vector<std::string>{failure, failure}));
+
+    // Clearing is a write too.
+    std::filesystem::remove(TestHistoryPath());
+    open("6.txt");
+    breakFile();
+    OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    w->actClearHist->trigger();
+    EXPECT_EQ(said.size(), 3u);
+    cvp::support::SetMessageSink(windowSink);
+    w.reset();
+    std::filesystem::remove(TestHistoryPath());
 }
 
 }  // namespace

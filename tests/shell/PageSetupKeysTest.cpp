@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "helpers/Judges.h"
 #include "shell/TfrmPageSetup.h"
 #include "shell/WindowTestSupport.h"
 
@@ -98,7 +99,7 @@ TEST(PageSetupOnScreenParent, RunsUnderXvfb) {
         GTEST_SKIP() << "this is the run under xvfb-run";
     for (const char* tool : {"xvfb-run", "xdotool"})
         if (!cvp::test::HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed (Debian packages xvfb, xdotool)";
+            CVP_MISSING_JUDGE() << tool << " is not installed (Debian packages xvfb, xdotool)";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto result = cvp::test::RunProgram(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "QT_QPA_PLATFORM=xcb",

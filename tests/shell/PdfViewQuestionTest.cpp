@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "helpers/Judges.h"
 #include "shell/ModalDriver.h"
 #include "shell/PdfViewQuestion.h"
 
@@ -148,7 +149,7 @@ const QByteArray kViewerEntry =
 
 TEST(PDFViewerInstalled, AsTheDesktopDatabaseSays) {
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
-        GTEST_SKIP() << "xdg-mime (xdg-utils) is not installed";
+        CVP_MISSING_JUDGE() << "xdg-mime (xdg-utils) is not installed";
     struct Case {
         const char* name;
         QByteArray mimeapps;  // empty: no mimeapps.list

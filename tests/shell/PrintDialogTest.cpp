@@ -20,6 +20,7 @@
 
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "printing/TSMPrinter.h"
 #include "shell/TBarCombo.h"
 #include "shell/TPrinterGroup.h"
@@ -117,10 +118,10 @@ protected:
     }
     void SetUp() override {
         if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-            GTEST_SKIP() << why;
+            CVP_MISSING_JUDGE() << why;
         for (const char* tool : {"pdftotext", "pdfinfo"})
             if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed";
+                CVP_MISSING_JUDGE() << tool << " is not installed";
         ASSERT_TRUE(startError_.empty()) << startError_;
         WindowTest::SetUp();
         FollowCupsServer();

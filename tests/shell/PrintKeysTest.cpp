@@ -11,6 +11,7 @@
 
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
 #include "printing/TSMPrinter.h"
 #include "shell/TfrmPrint.h"
 #include "shell/WindowTestSupport.h"
@@ -70,9 +71,9 @@ TEST(PrintOnScreenParent, RunsUnderXvfb) {
         GTEST_SKIP() << "this is the run under xvfb-run";
     for (const char* tool : {"xvfb-run", "xdotool", "pdftotext"})
         if (!cvp::test::HaveTool(tool))
-            GTEST_SKIP() << tool << " is not installed";
+            CVP_MISSING_JUDGE() << tool << " is not installed";
     if (std::string why = cvp::test::CupsTestServer::UnavailableReason(); !why.empty())
-        GTEST_SKIP() << why;
+        CVP_MISSING_JUDGE() << why;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto result =
         cvp::test::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env",

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "helpers/Judges.h"
 #include "helpers/OpenSslJudge.h"
 #include "history/HistoryPassPhrase.h"
 #include "shell/TBarCombo.h"
@@ -122,24 +123,32 @@ TEST_F(Startup, RegistrationSwitchesEndWithoutAWindow) {
 }
 
 TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
-    const std::string pipe = temp.File("pipe");
+    // Names that would be markup in a rich-text box; a pipe that no one
+    // writes to would hold the window in its open or its first read.
+    const std::string pipe = temp.File("<b>pipe");
+    const std::string image = temp.File("<img src=x>.txt");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(image.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string reason;
     };
-    // A pipe would never end; /proc/self/mem fails on reading even for root.
-    const Case cases[] = {{pipe, "not a regular file"}, {"/proc/self/mem", "error"}};
+    // /proc/self/mem fails on reading even for root.
+    const Case cases[] = {
+        {pipe, "not a regular file"}, {image, "not a regular file"}, {"/proc/self/mem", "error"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         QString message;
+        Qt::TextFormat format = Qt::AutoText;
         OnNextModal<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
+            format = box->textFormat();
             box->accept();
         });
         auto w = Start({c.path});
         EXPECT_TRUE(w->StartupCompleted());
         EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(format, Qt::PlainText);
         EXPECT_TRUE(message.startsWith(QString::fromStdString(c.path + ": ")));
         EXPECT_TRUE(message.contains(QString::fromStdString(c.reason))) << message.toStdString();
         EXPECT_EQ(w->DocumentLines->Count(), 0u);
@@ -151,9 +160,9 @@ TEST_F(Startup, DocumentsThatCannotBeReadLeaveAnEmptyWindow) {
 
 TEST_F(Startup, HistoryWrittenByTheWindowDeciphersUnderTheStoredPhrase) {
     if (cvp::test::RunProgram({"sqlite3", "-version"}).exitCode != 0)
-        GTEST_SKIP() << "the sqlite3 command line is not installed";
+        CVP_MISSING_JUDGE() << "the sqlite3 command line is not installed";
     if (!cvp::test::OpenSslJudge::Installed())
-        GTEST_SKIP() << "the openssl command line is not installed";
+        CVP_MISSING_JUDGE() << "the openssl command line is not installed";
     const std::string report = WriteReport("ledger.txt", 2, 2);
     const std::vector<std::string> lines = {"page 1 line 1", "page 1 line 2", "\fpage 2 line 1",
                                             "page 2 line 2"};

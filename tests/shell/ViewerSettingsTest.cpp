@@ -2,6 +2,8 @@
 // read at the next start, /D and /S, the machine-wide MaxLines, and a
 // settings file that cannot be read.
 
+#include <sys/stat.h>
+
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -217,6 +219,36 @@ TEST(PlacementRect, FourWholeNumbersOfARectangleWithASize) {
         if (rect) {
             EXPECT_EQ(ParsePlacementRect(PlacementRectText(*rect)), rect);
         }
+    }
+}
+
+// The history's pass phrase makes the settings file its owner's alone, from
+// the start of the run and through the rewrite at close; without a phrase
+// the file keeps the mode it has.
+TEST_F(ViewerSettings, AFileWithThePassPhraseIsTheOwnersAlone) {
+    const std::string path = User().fileName().toStdString();
+    auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    for (const char* phrase : {"", "Ledger-Phrase-99"}) {
+        SCOPED_TRACE(phrase);
+        {
+            QSettings s = User();
+            s.clear();
+            s.setValue("Settings/HistoryPassPhrase", phrase);
+            s.setValue("Settings/PDFViewAction", 2);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        const mode_t expected = *phrase != '\0' ? 0600 : 0644;
+        {
+            auto w = Start({WriteReport("report.txt", 1)});
+            EXPECT_EQ(mode(), expected) << "while the window runs";
+        }
+        EXPECT_EQ(mode(), expected) << "after the settings were written at close";
+        EXPECT_EQ(User().value("Settings/HistoryPassPhrase").toString(), phrase);
+        EXPECT_NE(User().value("MainForm/dxZoom_Text").toString(), "") << "written at close";
     }
 }
 

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "helpers/Judges.h"
 #include "shell/FakeOpener.h"
 #include "shell/TBarCombo.h"
 #include "shell/TPreviewPanel.h"
@@ -114,7 +115,7 @@ TEST_F(WindowOnScreen, RealKeysReachTheCommandsFromABarList) {
     if (std::getenv(kChildVariable) == nullptr)
         GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
     if (!OnPath("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
+        CVP_MISSING_JUDGE() << "xdotool is not installed";
     auto w = Start({WriteReport("keys.txt", 4)});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(WaitFor([&] { return w->PagePrinter().PageCount() == 4 && !w->Busy; }));
@@ -180,7 +181,7 @@ TEST_F(WindowOnScreen, RealPicksAndTypedValuesOnTheBars) {
     if (std::getenv(kChildVariable) == nullptr)
         GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
     if (!OnPath("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
+        CVP_MISSING_JUDGE() << "xdotool is not installed";
     auto w = Start({WriteReport("bars.txt", 6, 60)});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     ASSERT_TRUE(WaitFor([&] { return w->PagePrinter().PageCount() == 6 && !w->Busy; }));
@@ -230,7 +231,7 @@ TEST_F(WindowOnScreen, FailuresAreSaidOnTheScreen) {
     if (std::getenv(kChildVariable) == nullptr)
         GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
     if (!OnPath("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
+        CVP_MISSING_JUDGE() << "xdotool is not installed";
     QString said;
     QString folder;
     ClickAwayNextMessage(&said);
@@ -292,7 +293,7 @@ TEST(WindowOnScreenParent, RunsUnderXvfb) {
     if (std::getenv(kChildVariable) != nullptr)
         GTEST_SKIP() << "this is the run under xvfb-run";
     if (!OnPath("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+        CVP_MISSING_JUDGE() << "xvfb-run is not installed (Debian package xvfb)";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto result = cvp::test::RunProgram(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "QT_QPA_PLATFORM=xcb",

@@ -19,8 +19,9 @@ namespace {
 struct PrivateHome {
     std::filesystem::path root;
     PrivateHome() {
-        char pattern[] = "/tmp/cvp-window-test-XXXXXX";
-        root = ::mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cvp-window-test-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
         const auto config = root / "config";
         std::filesystem::create_directories(config);
         std::filesystem::create_directories(root / "documents");
