@@ -131,6 +131,8 @@ std::vector<THistoryItem> THistoryStore::FillHistoryList() const {
 
 void THistoryStore::AddToHistory(const std::string& documentPath,
                                  const std::vector<std::string>& lines, int maxItems) {
+    if (documentPath.empty() || disabled_)
+        return;
     AddToHistory(
         documentPath, lines.size(), [&](size_t i) { return std::string_view(lines[i]); }, maxItems,
         Now());

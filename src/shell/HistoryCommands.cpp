@@ -98,6 +98,7 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
             continue;
         }
         dxHistory->setItemData(index, QString::fromStdString(*recNo));
+        writtenRecNo_[id] = *recNo;
         if (auto chosen = encodingByRecNo_.find(key); chosen != encodingByRecNo_.end()) {
             encodingByRecNo_[*recNo] = chosen->second;
             encodingByRecNo_.erase(key);
@@ -261,6 +262,14 @@ void TfrmPreview::DeleteHistoryItem() {
             return;
         if (historyWriter_)
             historyWriter_->Cancel(*id);
+        WaitForHistoryWrites();
+        // Written before the call-off came: it goes like any other entry.
+        if (const auto written = writtenRecNo_.find(*id); written != writtenRecNo_.end()) {
+            try {
+                history_->DeleteHistoryItem(written->second);
+            } catch (const std::exception&) {
+            }
+        }
         FillHistoryList();
         return;
     }

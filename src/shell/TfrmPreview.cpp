@@ -237,9 +237,8 @@ void TfrmPreview::FormDestroy() {
     qApp->removeEventFilter(this);
     if (!ExitRequested) {
         SaveViewerSettings(*this);
-        // The entry of a report just opened is kept: the window is gone
-        // already while its write ends.
-        hide();
+        // The entry of a report just opened is kept: the window, closed
+        // already, waits here for its write to end.
         StopHistoryWriter();
         SaveHistory();
     }

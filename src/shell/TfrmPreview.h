@@ -269,6 +269,8 @@ private:
     // Writes over, reported from the writer's thread, not yet in the list.
     std::mutex finishedWritesMutex_;
     std::vector<std::pair<uint64_t, std::optional<std::string>>> finishedWrites_;
+    // The record numbers the writes of this session gave their entries.
+    std::map<uint64_t, std::string> writtenRecNo_;
     void TakeFinishedHistoryWrites();
     void StopHistoryWriter();
     std::unique_ptr<QtTickDispatcher> tickDispatcher_;

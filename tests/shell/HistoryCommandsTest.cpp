@@ -61,7 +61,11 @@ TEST_F(History, ANewEntryIsListedAtOnceAndOpensBeforeAndAfterItsWrite) {
     ASSERT_EQ(w->dxHistory->count(), 2);
     EXPECT_TRUE(w->dxHistory->itemText(0).endsWith("] big.txt"));
     EXPECT_EQ(w->dxHistory->currentIndex(), 0);
-    // Away and back while the write may still run: the text is the file's.
+    // Opened again while its write may still run: the text is the file's.
+    w->ReplaceDocumentLines(cvp::document::DocumentLines());
+    w->ReopenHistoryItem();
+    ASSERT_EQ(w->DocumentLines->Count(), 30000u);
+    EXPECT_EQ(w->DocumentLines->Line(0), "entry 0 \xE9\xE8 ledger line");
     w->dxHistory->SetItemIndex(1);
     EXPECT_EQ(w->DocumentLines->Line(0), "older");
     w->dxHistory->SetItemIndex(0);
