@@ -26,7 +26,7 @@ public:
     // Closes the line made of the bytes appended since the previous line end.
     void EndLine();
     void Clear();
-    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
+    void Reserve(size_t bytes);
     // Gives back spare room, unless it is too little to be worth a copy of
     // the whole text.
     void ShrinkToFit();

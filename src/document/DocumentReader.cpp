@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -110,10 +111,24 @@ void DocumentParser::FeedText(std::string_view bytes) {
         if (p[0] == '\n')
             i = 1;  // second half of CR LF
     }
+    // The next CR and the next LF are each found with memchr and kept until
+    // passed: a report's lines are scanned at memory speed, not byte by byte.
+    size_t nextCr = 0, nextLf = 0;
+    auto find = [&](char c, size_t from) {
+        const void* hit = std::memchr(p + from, c, n - from);
+        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - p) : n;
+    };
+    bool crKnown = false, lfKnown = false;
     while (i < n) {
-        size_t end = i;
-        while (end < n && p[end] != '\r' && p[end] != '\n')
-            ++end;
+        if (!crKnown || nextCr < i) {
+            nextCr = find('\r', i);
+            crKnown = true;
+        }
+        if (!lfKnown || nextLf < i) {
+            nextLf = find('\n', i);
+            lfKnown = true;
+        }
+        const size_t end = std::min(nextCr, nextLf);
         if (end == n) {
             lines_.AppendBytes(bytes.substr(i));
             lineOpen_ = true;

@@ -84,4 +84,24 @@ std::string SqliteStatement::Text(int column) const {
     return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
 }
 
+SqliteBlob::SqliteBlob(SqliteDb& db, const char* table, const char* column, int64_t row)
+    : db_(&db) {
+    const int rc = sqlite3_blob_open(db.Handle(), "main", table, column, row, 1, &blob_);
+    if (rc != SQLITE_OK) {
+        sqlite3_blob_close(blob_);
+        blob_ = nullptr;
+        db.Fail(rc);
+    }
+}
+
+SqliteBlob::~SqliteBlob() {
+    sqlite3_blob_close(blob_);
+}
+
+void SqliteBlob::Write(std::string_view bytes, int offset) {
+    const int rc = sqlite3_blob_write(blob_, bytes.data(), static_cast<int>(bytes.size()), offset);
+    if (rc != SQLITE_OK)
+        db_->Fail(rc);
+}
+
 }  // namespace cvp::history

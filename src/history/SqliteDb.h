@@ -63,4 +63,19 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Writes into a stored value in place, without reading or holding all of it.
+class SqliteBlob {
+public:
+    SqliteBlob(SqliteDb& db, const char* table, const char* column, int64_t row);
+    ~SqliteBlob();
+    SqliteBlob(const SqliteBlob&) = delete;
+    SqliteBlob& operator=(const SqliteBlob&) = delete;
+
+    void Write(std::string_view bytes, int offset);
+
+private:
+    SqliteDb* db_;
+    sqlite3_blob* blob_ = nullptr;
+};
+
 }  // namespace cvp::history

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 
 #include "history/EHistory.h"
 #include "history/HistoryFileAside.h"
@@ -21,6 +23,8 @@ namespace {
 
 // How long an operation waits for another instance's operation to finish.
 constexpr int kWaitMs = 10000;
+// Lines enciphered and written at a time.
+constexpr size_t kLinesPerBatch = 4096;
 
 using Lock = HistoryFileLock;
 
@@ -129,11 +133,26 @@ void THistoryStore::AddToHistory(const std::string& documentPath,
                                  const std::vector<std::string>& lines, int maxItems) {
     if (documentPath.empty() || disabled_)
         return;
-    TSecStrList list(passPhrase_);
-    list.AddStrings(lines);
-    list.EncryptAll();
-    const std::string data = list.Text();
-    const std::string descr = HistoryDescription(documentPath, Now());
+    AddToHistory(
+        documentPath, lines.size(), [&](size_t i) { return std::string_view(lines[i]); }, maxItems,
+        Now());
+}
+
+std::optional<std::string> THistoryStore::AddToHistory(
+    const std::string& documentPath, size_t count,
+    const std::function<std::string_view(size_t)>& line, int maxItems, std::time_t when,
+    const std::function<bool()>& cancelled) {
+    if (documentPath.empty() || disabled_)
+        return std::nullopt;
+    // The cipher keeps the length of a line and Base64 makes four of every
+    // three bytes, so the stored size is known before anything is enciphered.
+    uint64_t size = 0;
+    for (size_t i = 0; i < count; ++i)
+        size += (line(i).size() + 2) / 3 * 4 + 2;
+    if (size > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        throw EHistory("History file: the document is too large for the history");
+    const std::string descr = HistoryDescription(documentPath, when);
+    TSecStrList cipher(passPhrase_);
 
     Lock lock(path_, Lock::Mode::Exclusive, true, kWaitMs);
     SqliteDb db(path_, kWaitMs);
@@ -141,10 +160,38 @@ void THistoryStore::AddToHistory(const std::string& documentPath,
     db.Exec("BEGIN IMMEDIATE");
     db.Exec(kCreateHistoryTable);
     SeedRecordNumbers(db);
-    auto insert = db.Prepare("INSERT INTO History (DESCR, DATA) VALUES (?1, ?2)");
+    // Room for the whole text first, filled in place a batch at a time.
+    auto insert = db.Prepare("INSERT INTO History (DESCR, DATA) VALUES (?1, zeroblob(?2))");
     insert.Bind(1, descr);
-    insert.Bind(2, data);
+    insert.Bind(2, static_cast<int64_t>(size));
     insert.Step();
+    const int64_t recNo = sqlite3_last_insert_rowid(db.Handle());
+    if (size > 0) {
+        SqliteBlob blob(db, "History", "DATA", recNo);
+        std::vector<std::string> batch;
+        std::string bytes;
+        int offset = 0;
+        for (size_t first = 0; first < count; first += kLinesPerBatch) {
+            if (cancelled && cancelled())
+                return std::nullopt;
+            const size_t end = std::min(count, first + kLinesPerBatch);
+            batch.clear();
+            for (size_t i = first; i < end; ++i)
+                batch.emplace_back(line(i));
+            cipher.Lines().swap(batch);
+            cipher.EncryptAll();
+            cipher.Lines().swap(batch);
+            bytes.clear();
+            for (const auto& text : batch) {
+                bytes += text;
+                bytes += "\r\n";
+            }
+            blob.Write(bytes, offset);
+            offset += static_cast<int>(bytes.size());
+        }
+    }
+    if (cancelled && cancelled())
+        return std::nullopt;
     if (maxItems > 0) {
         auto trim = db.Prepare(
             "DELETE FROM History WHERE RECNO NOT IN "
@@ -153,6 +200,7 @@ void THistoryStore::AddToHistory(const std::string& documentPath,
         trim.Step();
     }
     db.Exec("COMMIT");
+    return std::to_string(recNo);
 }
 
 std::optional<std::vector<std::string>> THistoryStore::ReopenHistoryItem(const std::string& recNo) {

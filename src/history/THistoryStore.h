@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/HistoryPassPhrase.h"
@@ -39,6 +40,9 @@ public:
     static std::string HistoryPath();
 
     const std::string& FilePath() const { return path_; }
+    // No history is kept in this session (no path, or a damaged file that
+    // could not be moved aside).
+    bool Disabled() const { return disabled_; }
 
     // Checks the file. Never throws: a file that cannot be read as a history
     // is renamed aside (never overwritten) and the history starts empty; then
@@ -55,6 +59,18 @@ public:
     // Nothing happens when documentPath is empty.
     void AddToHistory(const std::string& documentPath, const std::vector<std::string>& lines,
                       int maxItems);
+
+    // The same for a document handed out a line at a time (line(i) for i
+    // below count), enciphered a batch of lines at a time straight into the
+    // file, so that the whole cipher text is never held. The entry is one
+    // transaction: when `cancelled` answers true between batches, on a
+    // failure, or when the process dies meanwhile, the file keeps no trace
+    // of it. The description carries the time `when`. Returns the new
+    // entry's record number, or nothing when cancelled or not kept.
+    std::optional<std::string> AddToHistory(const std::string& documentPath, size_t count,
+                                            const std::function<std::string_view(size_t)>& line,
+                                            int maxItems, std::time_t when,
+                                            const std::function<bool()>& cancelled = {});
 
     // The stored lines of an entry, deciphered; std::nullopt when its text
     // does not decipher. Throws EHistoryItemNotFound ("History Item Not

@@ -5,7 +5,10 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include "document/DocumentLayout.h"
@@ -19,6 +22,18 @@
 
 namespace cvp::shell {
 
+namespace {
+
+// Thrown from within the pass when the window is to close: not a failure.
+struct PassStopped {};
+
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 void TfrmPreview::acAccurateTimer1Timer() {
     // A pass or a PDF save processes events, so a tick can arrive inside one; the request
     // it finds waits for the next tick after the pass. So does one that
@@ -27,10 +42,18 @@ void TfrmPreview::acAccurateTimer1Timer() {
         return;
     acAccurateTimer1->SetActive(false);
     raise();
+    if (timing_)
+        std::fprintf(stderr, "cvpreview: layout started at %.3f\n", MonotonicSeconds());
     MeasureDocument();
     SetStateIndicator(true);
     RenderDocument();
-    if (!firstPassZoom_.isEmpty()) {
+    if (exitAfterPass_) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (std::exchange(zoomedDuringPass_, false)) {
+        // the zoom the user chose while the pages came stays
+    } else if (!firstPassZoom_.isEmpty()) {
         const QString zoom = std::exchange(firstPassZoom_, QString());
         dxZoom->SetText(zoom);
         dxZoomChange();
@@ -46,6 +69,13 @@ void TfrmPreview::acAccurateTimer1Timer() {
         }
     }
     SetStateIndicator(false);
+    if (timingExit_)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TfrmPreview::RequestLayoutNow() {
+    RequestLayout();
+    QTimer::singleShot(0, this, [this] { acAccurateTimer1Timer(); });
 }
 
 void TfrmPreview::KeepPlace() {
@@ -75,6 +105,7 @@ void TfrmPreview::RenderDocument() {
     const std::shared_ptr<const cvp::document::DocumentLines> lines = DocumentLines;
     auto& pp = PagePrinter();
     passRunning_ = true;
+    zoomedDuringPass_ = false;
     Busy = true;
     if (findBar)
         findBar->LayoutStarting();
@@ -90,7 +121,11 @@ void TfrmPreview::RenderDocument() {
         settings.minFontSize = MinFontSize;
         cvp::document::LayoutCallbacks callbacks;
         callbacks.progress = [this](int percent) { dxProgressBar1->setValue(percent); };
-        callbacks.processEvents = [] { QCoreApplication::processEvents(); };
+        callbacks.processEvents = [this] {
+            QCoreApplication::processEvents();
+            if (exitAfterPass_)
+                throw PassStopped();
+        };
         callbacks.notice = [](const std::string& message) {
             cvp::support::ShowMessageText(message);
         };
@@ -99,16 +134,31 @@ void TfrmPreview::RenderDocument() {
             place_.PageStarted(page, firstLine);
         };
         place_.LayoutStarting();
+        // Page 1 is on show from its first line on, and stays there while
+        // the later pages are laid out, unless the user turns it.
+        previewPanel->SetPassPage(1);
         cvp::printing::TSMPrinter* printer = &cvp::printing::GlobalPrinter();
         cvp::document::RenderDocument(pp, printer, *lines, Measure, settings, DocumentPath,
                                       callbacks);
         if (AutoFit)
             dxFontSize->SetText("Auto");
-        dxZoomChange();
+        if (const int shown = previewPanel->PassPage(); shown > 1 && shown <= pp.PageCount())
+            previewPanel->GoToPage(shown);
+        previewPanel->SetPassPage(0);
+        if (!zoomedDuringPass_)
+            dxZoomChange();
         succeeded = true;
+    } catch (const PassStopped&) {
+        previewPanel->SetPassPage(0);
+        passRunning_ = false;
+        Busy = false;
+        return;
     } catch (const std::exception& e) {
+        previewPanel->SetPassPage(0);
         failure = e.what();
     }
+    if (timing_)
+        std::fprintf(stderr, "cvpreview: last page laid out at %.3f\n", MonotonicSeconds());
     Busy = false;
     progressBarPanel->setVisible(false);
     ShowPageStatus(0);
@@ -134,13 +184,18 @@ void TfrmPreview::RenderDocument() {
 
 void TfrmPreview::SetCommandsEnabled(bool enabled) {
     for (QWidget* list : {static_cast<QWidget*>(dxPrinter), static_cast<QWidget*>(dxFont),
-                          static_cast<QWidget*>(dxZoom), static_cast<QWidget*>(dxGoToPage)})
+                          static_cast<QWidget*>(dxGoToPage)})
         list->setEnabled(enabled);
     // Save as PDF replays the pages, so it waits for a pass to finish too.
-    for (QAction* action :
-         {actPageSetup, actPrint, actZoomOut, actZoomIn, actNextPage, actLastPage, actPrevPage,
-          actFirstPage, actAutoScale, actExit, actOpen, actCopyAll, actSavePDF})
+    for (QAction* action : {actPageSetup, actPrint, actAutoScale, actOpen, actCopyAll, actSavePDF})
         action->setEnabled(enabled);
+    // A long report is paged, zoomed and left while its later pages are
+    // still being laid out.
+    const bool viewing = enabled || passRunning_;
+    dxZoom->setEnabled(viewing);
+    for (QAction* action :
+         {actZoomOut, actZoomIn, actNextPage, actLastPage, actPrevPage, actFirstPage, actExit})
+        action->setEnabled(viewing);
 }
 
 void TfrmPreview::UpdateNavigation() {

@@ -164,7 +164,10 @@ void TfrmPreview::CreateActions() {
             &TfrmPreview::dxEncodingChange);
     connect(dxFont, &TBarCombo::Change, this, &TfrmPreview::dxFontChange);
     connect(dxFontSize, &TBarCombo::Change, this, &TfrmPreview::dxFontSizeChange);
-    connect(dxZoom, &TBarCombo::Change, this, &TfrmPreview::dxZoomChange);
+    connect(dxZoom, &TBarCombo::Change, this, [this] {
+        zoomedDuringPass_ = zoomedDuringPass_ || passRunning_;
+        dxZoomChange();
+    });
     connect(dxGoToPage, &TBarCombo::Change, this, &TfrmPreview::dxGoToPageChange);
     dxZoom->AllowTyping();
     dxGoToPage->AllowTyping();

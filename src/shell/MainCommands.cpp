@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "document/TextDecoding.h"
 #include "pageprinter/EPagePrinter.h"
@@ -22,8 +24,30 @@ namespace cvp::shell {
 void TfrmPreview::actExecute(QAction* sender) {
     auto& pp = PagePrinter();
     try {
-        if (sender == actFirstPage || sender == actPrevPage || sender == actNextPage ||
-            sender == actLastPage) {
+        if (passRunning_ && (sender == actFirstPage || sender == actPrevPage ||
+                             sender == actNextPage || sender == actLastPage)) {
+            // The pages recorded so far, the last of them still growing.
+            const int count = pp.PageCount();
+            const int shown = previewPanel->ShownPage();
+            int page = shown;
+            if (sender == actFirstPage)
+                page = 1;
+            else if (sender == actPrevPage)
+                page = shown - 1;
+            else if (sender == actNextPage)
+                page = shown + 1;
+            else
+                page = count;
+            page = std::max(1, std::min(page, count));
+            if (page != shown) {
+                previewPanel->SetPassPage(page);
+                previewPanel->verticalScrollBar()->setValue(0);
+            }
+        } else if (passRunning_ && sender == actExit) {
+            // The pass notices at its next look at the events, then the window closes.
+            exitAfterPass_ = true;
+        } else if (sender == actFirstPage || sender == actPrevPage || sender == actNextPage ||
+                   sender == actLastPage) {
             if (sender == actFirstPage)
                 previewPanel->GoToPage(1);
             else if (sender == actPrevPage) {
@@ -36,8 +60,10 @@ void TfrmPreview::actExecute(QAction* sender) {
                 previewPanel->GoToPage(pp.PageCount());
             ShowPageStatus(0);
         } else if (sender == actZoomIn) {
+            zoomedDuringPass_ = zoomedDuringPass_ || passRunning_;
             ZoomInCommand();
         } else if (sender == actZoomOut) {
+            zoomedDuringPass_ = zoomedDuringPass_ || passRunning_;
             ZoomOutCommand();
         } else if (sender == actAutoScale) {
             AutoScaleCommand();
@@ -160,12 +186,13 @@ void TfrmPreview::OpenCommand() {
         return;
     Busy = true;
     DocumentPath = QFile::encodeName(chosen).toStdString();
-    ReplaceDocumentLines({});
+    ReplaceDocumentLines(cvp::document::DocumentLines());
     if (cvp::support::FileExistsNotDir(DocumentPath)) {
         try {
             LoadDocumentFile(DocumentPath);
             AddToHistory();
             SaveDialogFileName.clear();
+            RequestLayoutNow();
         } catch (const std::exception& e) {
             // The pages of the previous document must not stay on show under
             // the new name: say why and lay out the empty document.

@@ -223,11 +223,13 @@ void TPreviewPanel::PaintPage(QPainter& painter) {
         painter.fillRect(sheet, Qt::black);
         painter.fillRect(sheet.adjusted(1, 1, -1, -1), Qt::white);
 
-        const int number = pp_.PageNumber();
+        const int number = ShownPage();
         if (number >= 1 && number <= pp_.PageCount()) {
             try {
                 const auto recording = pp_.PageGraphic(number);
                 PlayPageRecording(painter, *recording, QRectF(ToQRect(layout.recording)));
+                if (OnPagePainted)
+                    OnPagePainted(number);
             } catch (const std::exception&) {
                 // A page that cannot be read leaves the sheet blank rather
                 // than ending the program from inside a paint event.
@@ -259,7 +261,7 @@ void TPreviewPanel::ClearHighlight() {
 }
 
 QRect TPreviewPanel::HighlightRect() const {
-    const int number = pp_.PageNumber();
+    const int number = ShownPage();
     if (highlightPage_ != number || highlightBox_.isEmpty() || number < 1 ||
         number > pp_.PageCount())
         return {};
@@ -294,6 +296,15 @@ void TPreviewPanel::ScrollToHighlight() {
     bring(horizontalScrollBar(), box.left(), box.right() + 1, client.width());
     bring(verticalScrollBar(), box.top(), box.bottom() + 1, client.height());
     viewport()->update();
+}
+
+void TPreviewPanel::SetPassPage(int pageNumber) {
+    passPage_ = pageNumber;
+    viewport()->update();
+}
+
+int TPreviewPanel::ShownPage() const {
+    return passPage_ > 0 ? passPage_ : pp_.PageNumber();
 }
 
 void TPreviewPanel::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QRect>
+#include <functional>
 
 #include "pageprinter/PreviewGeometry.h"
 #include "pageprinter/TPagePrinter.h"
@@ -35,6 +36,14 @@ public:
     void ZoomToHeight();
     // Raises EPagePrinter when there are pages and n is outside them.
     void GoToPage(int pageNumber);
+    // While a layout pass records pages the panel shows this page, which the
+    // user may turn meanwhile; 0 shows the page printer's own page.
+    void SetPassPage(int pageNumber);
+    int PassPage() const { return passPage_; }
+    // The page painted: the pass page, else the page printer's.
+    int ShownPage() const;
+    // Called after a page's recording was painted, with its number.
+    std::function<void(int pageNumber)> OnPagePainted;
     // Recomputes the scroll ranges and puts the view where ZoomLocation says.
     void UpdateScrollBars();
 
@@ -88,6 +97,7 @@ private:
     int wheelDelta_ = 0;
     int highlightPage_ = 0;
     QRect highlightBox_;
+    int passPage_ = 0;
 };
 
 }  // namespace cvp::shell

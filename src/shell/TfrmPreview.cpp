@@ -1,7 +1,14 @@
 #include "shell/TfrmPreview.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +25,7 @@
 
 #include "document/DocumentReader.h"
 #include "history/THistoryStore.h"
+#include "history/THistoryWriter.h"
 #include "shell/BarFocus.h"
 #include "shell/ColourSchemes.h"
 #include "shell/DialogFolders.h"
@@ -99,6 +107,19 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
         printer->ProcessMessages = [] { QCoreApplication::processEvents(); };
     previewPanel = new TPreviewPanel(*pagePrinter_, this);
     previewPanel->setObjectName("previewPanel");
+    if (const char* timing = std::getenv("CVPREVIEW_TIMING"); timing != nullptr && *timing) {
+        timing_ = true;
+        timingExit_ = std::string(timing) == "exit";
+        previewPanel->OnPagePainted = [this](int page) {
+            if (page != 1 || firstPaintTold_)
+                return;
+            firstPaintTold_ = true;
+            std::fprintf(
+                stderr, "cvpreview: first page painted at %.3f\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count());
+        };
+    }
     ApplyPreviewPanelSettings();
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -142,6 +163,11 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
         acAccurateTimer1Timer();
     };
 
+    if (timing_)
+        std::fprintf(
+            stderr, "cvpreview: window built at %.3f\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     HistoryPath = cvp::history::THistoryStore::HistoryPath();
     // The store enciphers with the phrase it is opened with, so the stored
     // one must be known before the history opens.
@@ -188,7 +214,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
             return;
         }
         AddToHistory();
-        RequestLayout();
+        RequestLayoutNow();
     }
 }
 
@@ -214,8 +240,12 @@ void TfrmPreview::FormDestroy() {
     qApp->removeEventFilter(this);
     if (!ExitRequested) {
         SaveViewerSettings(*this);
+        // The entry of a report just opened is kept: the window, closed
+        // already, waits here for its write to end.
+        StopHistoryWriter();
         SaveHistory();
     }
+    StopHistoryWriter();
     history_.reset();
     DocumentLines.reset();
 }
@@ -337,6 +367,11 @@ void TfrmPreview::LoadDocumentFile(const std::string& path) {
     ReplaceDocumentLines(cvp::document::ReadDocumentFile(
         path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
     documentFromFile_ = true;
+    if (timing_)
+        std::fprintf(
+            stderr, "cvpreview: document read at %.3f\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     ShowReadNotice(notes);
 }
 
@@ -353,8 +388,12 @@ void TfrmPreview::ShowReadNotice(const cvp::document::DocumentReadNotes& notes) 
 }
 
 void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
+    ReplaceDocumentLines(std::make_shared<const cvp::document::DocumentLines>(std::move(lines)));
+}
+
+void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::DocumentLines> lines) {
     // A layout pass in progress keeps the lines it started with.
-    RawDocumentLines = std::make_shared<const cvp::document::DocumentLines>(std::move(lines));
+    RawDocumentLines = std::move(lines);
     DocumentLines = RawDocumentLines;
     documentFromFile_ = false;
     ShowReadNotice({});
@@ -370,6 +409,16 @@ void TfrmPreview::RequestLayout() {
 
 bool TfrmPreview::LayoutRequested() const {
     return acAccurateTimer1->Active();
+}
+
+void TfrmPreview::closeEvent(QCloseEvent* event) {
+    if (passRunning_) {
+        // Closing from inside the pass would pull its pages away under it.
+        exitAfterPass_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool TfrmPreview::event(QEvent* event) {

@@ -9,7 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/DocumentLines.h"
 #include "document/DocumentMeasure.h"
@@ -18,6 +21,7 @@
 #include "shell/StartupArgs.h"
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -30,7 +34,8 @@ struct DocumentReadNotes;
 }
 namespace cvp::history {
 class THistoryStore;
-}
+class THistoryWriter;
+}  // namespace cvp::history
 namespace cvp::support {
 class TacAccurateTimer;
 }
@@ -114,6 +119,7 @@ public:
     void ShowReadNotice(const cvp::document::DocumentReadNotes& notes);
     // A new document, as read: shown in the automatic encoding.
     void ReplaceDocumentLines(cvp::document::DocumentLines lines);
+    void ReplaceDocumentLines(std::shared_ptr<const cvp::document::DocumentLines> lines);
     // Shows the document read in another encoding ("auto", "utf-8", "cp437"...):
     // from its file when it came from one, else from the lines as read.
     // Raises EUnknownEncoding or the reading error.
@@ -132,9 +138,12 @@ public:
     void ClearHistory();
     void SaveHistory();
     // Tells the user once that the history file cannot be written.
-    void HistoryWriteFailed(const std::exception& e);
+    void HistoryWriteFailed(const std::string& why);
     // Shows a stored "Max History Items" without asking anything.
     void ShowMaxHistItems(int value);
+    // Returns once the entries being written in the background are in the
+    // history file, and the list knows their record numbers.
+    void WaitForHistoryWrites();
 
     // --- commands --------------------------------------------------------------
     QAction* actFirstPage = nullptr;
@@ -193,8 +202,13 @@ public:
     // Opens a saved PDF in the desktop's viewer; tests put their own here.
     std::function<void(const QString& path)> OpenPdfFile;
 
+    // A layout pass at once instead of at the timer's next tick: a report
+    // just opened is shown without waiting.
+    void RequestLayoutNow();
+
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -259,9 +273,34 @@ private:
     std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter_;
     std::unique_ptr<ShellPrintJobFeedback> jobFeedback_;
     std::unique_ptr<cvp::history::THistoryStore> history_;
+    // Writes new entries in the background; an entry shows in the list at
+    // once, its item data "pending:<id>" until its record number is known.
+    std::unique_ptr<cvp::history::THistoryWriter> historyWriter_;
+    std::map<uint64_t, std::shared_ptr<const cvp::document::DocumentLines>> pendingHistory_;
+    // Writes over, reported from the writer's thread, not yet in the list.
+    std::mutex finishedWritesMutex_;
+    struct FinishedHistoryWrite {
+        uint64_t id;
+        std::optional<std::string> recNo;  // none: cancelled or failed
+        std::string error;                 // why it failed
+    };
+    std::vector<FinishedHistoryWrite> finishedWrites_;
+    // The record numbers the writes of this session gave their entries.
+    std::map<uint64_t, std::string> writtenRecNo_;
+    void TakeFinishedHistoryWrites();
+    void StopHistoryWriter();
     std::unique_ptr<QtTickDispatcher> tickDispatcher_;
     std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;
     bool passRunning_ = false;
+    // Exit asked for during a pass: the pass stops, then the window closes.
+    bool exitAfterPass_ = false;
+    // The user zoomed during the pass: its end keeps that zoom.
+    bool zoomedDuringPass_ = false;
+    // With CVPREVIEW_TIMING set, the times of the first page painted and the
+    // last page laid out go to standard error ("exit": close after the pass).
+    bool timing_ = false;
+    bool timingExit_ = false;
+    bool firstPaintTold_ = false;
     bool lastPassFailed_ = false;
     // The zoom the first layout pass shows instead of the whole page: the
     // one the window was closed at.

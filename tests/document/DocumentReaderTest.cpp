@@ -42,6 +42,10 @@ TEST(DocumentParser, SplitsLinesAsTheFileFormatSays) {
         {"a\0b\nc", {"a"}},  // NUL ends the text
         {std::string("\0abc", 4), {}},
         {"x\fy\n\f\n", {"x\fy", "\f"}},
+        // Line ends of every kind mixed, far apart and close together.
+        {"long line one\nb\r\nc\rd\n\re\r\n\r\nlast line, no end",
+         {"long line one", "b", "c", "d", "", "e", "", "last line, no end"}},
+        {"only\rcarriage\rreturns\r", {"only", "carriage", "returns"}},
     };
     for (const auto& c : cases) {
         // The same result whether the bytes come at once or one at a time.
@@ -50,6 +54,10 @@ TEST(DocumentParser, SplitsLinesAsTheFileFormatSays) {
         for (char ch : c.input)
             parser.Feed(std::string_view(&ch, 1));
         EXPECT_EQ(Lines(parser.Finish()), c.lines) << "bytewise input: " << c.input;
+        DocumentParser pieces;
+        for (size_t at = 0; at < c.input.size(); at += 3)
+            pieces.Feed(std::string_view(c.input).substr(at, 3));
+        EXPECT_EQ(Lines(pieces.Finish()), c.lines) << "input in threes: " << c.input;
     }
 }
 

@@ -50,6 +50,47 @@ TEST_F(History, EntriesAcrossTwoStartsAndReopening) {
     EXPECT_EQ(w->dxHistory->count(), 2);
 }
 
+TEST_F(History, ANewEntryIsListedAtOnceAndOpensBeforeAndAfterItsWrite) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i)
+        text += "entry " + std::to_string(i) + " \xE9\xE8 ledger line\r\n";
+    const std::string older = temp.Write("older.txt", "older\n");
+    const std::string big = temp.Write("big.txt", text);
+    Start({older}).reset();
+
+    auto w = Start({big});
+    ASSERT_EQ(w->dxHistory->count(), 2);
+    EXPECT_TRUE(w->dxHistory->itemText(0).endsWith("] big.txt"));
+    EXPECT_EQ(w->dxHistory->currentIndex(), 0);
+    // Opened again while its write may still run: the text is the file's.
+    w->ReplaceDocumentLines(cvp::document::DocumentLines());
+    w->ReopenHistoryItem();
+    ASSERT_EQ(w->DocumentLines->Count(), 30000u);
+    EXPECT_EQ(w->DocumentLines->Line(0), "entry 0 \xE9\xE8 ledger line");
+    w->dxHistory->SetItemIndex(1);
+    EXPECT_EQ(w->DocumentLines->Line(0), "older");
+    w->dxHistory->SetItemIndex(0);
+    ASSERT_EQ(w->DocumentLines->Count(), 30000u);
+    EXPECT_EQ(w->DocumentLines->Line(29999), "entry 29999 \xE9\xE8 ledger line");
+    RunLayout(*w);
+
+    // Once written it comes back from the file, in this window and the next.
+    w->WaitForHistoryWrites();
+    w->dxHistory->SetItemIndex(1);
+    w->dxHistory->SetItemIndex(0);
+    ASSERT_EQ(w->DocumentLines->Count(), 30000u);
+    EXPECT_EQ(w->DocumentLines->Line(12345), "entry 12345 \xE9\xE8 ledger line");
+    w.reset();
+    cvp::history::THistoryStore store(TestHistoryPath());
+    store.OpenHistory();
+    const auto items = store.FillHistoryList();
+    ASSERT_EQ(items.size(), 2u);
+    const auto lines = store.ReopenHistoryItem(items[0].RecNo);
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 30000u);
+    EXPECT_EQ((*lines)[7], "entry 7 \xE9\xE8 ledger line");
+}
+
 TEST_F(History, DeleteAndClearAskFirst) {
     const std::string a = temp.Write("a.txt", "a\n");
     Start({a}).reset();
@@ -137,6 +178,8 @@ TEST_F(History, AFailedWriteIsSaidOnce) {
         w->actOpen->trigger();
         EXPECT_EQ(w->DocumentPath, path);
         EXPECT_EQ(w->DocumentLines->Count(), 1u);
+        // The entry is written in the background; its outcome is said after.
+        w->WaitForHistoryWrites();
     };
     // A folder where the file was: no one, root included, can write it as a file.
     auto breakFile = [] {

@@ -101,14 +101,14 @@ TEST_F(MainWindow, TheTimerRunsTheRequestedPass) {
     EXPECT_EQ(w->pageStatusPanel->text(), "Page 1 of 2");
 }
 
-TEST_F(MainWindow, CommandsAreOffWhileThePassRuns) {
+TEST_F(MainWindow, LayoutInputsAreOffButViewingWorksWhileThePassRuns) {
     std::string text;
     for (int i = 0; i < 150000; ++i)
         text += "line " + std::to_string(i) + "\n";
     auto w = Start({temp.Write("long.txt", text)});
     struct Sample {
         bool taken = false, busy = false, red = false, open = false, zoomList = false,
-             progress = false, keyIgnored = false;
+             progress = false, zoomedByKey = false;
     } sample;
     // Runs at the first moment the pass lets events through.
     QTimer::singleShot(0, [&] {
@@ -118,22 +118,23 @@ TEST_F(MainWindow, CommandsAreOffWhileThePassRuns) {
                   w->actOpen->isEnabled(),
                   w->dxZoom->isEnabled(),
                   w->progressBarPanel->isVisible()};
-        // A key for a switched-off command does nothing meanwhile.
+        // The pages already there can be zoomed meanwhile.
         const int zoom = w->previewPanel->ZoomPercent();
         QTest::keyClick(w->previewPanel->viewport(), '+');
-        sample.keyIgnored = w->previewPanel->ZoomPercent() == zoom;
+        sample.zoomedByKey = w->previewPanel->ZoomPercent() > zoom;
     });
     RunLayout(*w);
     ASSERT_TRUE(sample.taken);
     EXPECT_TRUE(sample.busy);
     EXPECT_TRUE(sample.red);
     EXPECT_FALSE(sample.open);
-    EXPECT_FALSE(sample.zoomList);
+    EXPECT_TRUE(sample.zoomList);
     EXPECT_TRUE(sample.progress);
-    EXPECT_TRUE(sample.keyIgnored);
+    EXPECT_TRUE(sample.zoomedByKey);
     EXPECT_GT(w->PagePrinter().PageCount(), 1);
     EXPECT_TRUE(w->actOpen->isEnabled());
-    EXPECT_EQ(w->dxZoom->Text(), "Whole Page");
+    // The zoom chosen during the pass stays after it.
+    EXPECT_NE(w->dxZoom->Text(), "Whole Page");
 }
 
 TEST_F(MainWindow, ZoomCommandsAndKeys) {
