@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "emf/EmfRecordTypes.h"
+#include "helpers/GrayImage.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "pdf/EmfBuild.h"
 #include "pdf/WorstShapes.h"
 
 using cvp::pdf::test::EmfBuild;
+using cvp::test::GrayImage;
 using cvp::test::HaveTool;
-using cvp::test::ReadFile;
+using cvp::test::ReadPgm;
 using cvp::test::RunLimits;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
@@ -60,46 +63,21 @@ TEST(MetafileBounds, WorstShapesPlayWithinMemoryProportionalToTheFile) {
         EXPECT_EQ(check.exitCode, 0) << shape.name << ": " << check.out << check.err;
     }
     if (!judge)
-        GTEST_SKIP() << "qpdf is not installed";
+        CVP_MISSING_JUDGE() << "qpdf is not installed";
 }
 
 namespace {
 
-struct GrayImage {
-    int width = 0, height = 0;
-    std::string pixels;
-    // The sample at a device pixel of the 1000 x 1000 drawing.
-    int At(int x, int y) const {
-        return uint8_t(pixels[size_t(y * height / 1000) * width + size_t(x * width / 1000)]);
-    }
-};
+// The sample at a device pixel of the 1000 x 1000 drawing.
+int At(const GrayImage& img, int x, int y) {
+    return img.pixels[size_t(y * img.height / 1000) * img.width + size_t(x * img.width / 1000)];
+}
 
 GrayImage Render(const std::string& pdf, const std::string& base) {
-    GrayImage img;
     auto run = RunProgram({"pdftoppm", "-gray", "-singlefile", "-r", "72", pdf, base});
     if (run.exitCode != 0)
-        return img;
-    std::string data = ReadFile(base + ".pgm");
-    size_t at = 0;
-    auto number = [&] {
-        while (at < data.size() && !std::isdigit(uint8_t(data[at])))
-            ++at;
-        size_t start = at;
-        while (at < data.size() && std::isdigit(uint8_t(data[at])))
-            ++at;
-        return std::atoi(data.substr(start, at - start).c_str());
-    };
-    if (data.compare(0, 2, "P5") != 0)
-        return img;
-    at = 2;
-    img.width = number();
-    img.height = number();
-    number();
-    ++at;
-    img.pixels = data.substr(at);
-    if (img.pixels.size() < size_t(img.width) * img.height)
         return {};
-    return img;
+    return ReadPgm(base + ".pgm");
 }
 
 }  // namespace
@@ -108,7 +86,7 @@ GrayImage Render(const std::string& pdf, const std::string& base) {
 // everything but a hole) shows both: what was visible stays visible.
 TEST(MetafileBounds, UnionWithAClipOfTwoPartsKeepsBoth) {
     if (!HaveTool("pdftoppm"))
-        GTEST_SKIP() << "poppler-utils is not installed";
+        CVP_MISSING_JUDGE() << "poppler-utils is not installed";
     TempFolder tmp;
     struct Probe {
         int x, y;
@@ -149,7 +127,7 @@ TEST(MetafileBounds, UnionWithAClipOfTwoPartsKeepsBoth) {
         GrayImage img = Render(tmp.File("union.pdf"), tmp.File("union"));
         ASSERT_GT(img.width, 100) << c.name;
         for (const Probe& p : c.probes)
-            EXPECT_EQ(img.At(p.x, p.y) < 128, p.black)
-                << c.name << " at " << p.x << "," << p.y << ": " << img.At(p.x, p.y);
+            EXPECT_EQ(At(img, p.x, p.y) < 128, p.black)
+                << c.name << " at " << p.x << "," << p.y << ": " << At(img, p.x, p.y);
     }
 }

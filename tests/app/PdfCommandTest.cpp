@@ -344,7 +344,7 @@ std::string WithoutTimeAndSubsetTags(std::string pdf) {
 // the file is the same, page order and object numbers included.
 TEST(PdfCommand, TheFileIsTheSameWhateverTheNumberOfThreads) {
     if (!HaveTool("qpdf") || !HaveTool("pdftotext"))
-        GTEST_SKIP() << "qpdf or poppler-utils is not installed";
+        CVP_MISSING_JUDGE() << "qpdf or poppler-utils is not installed";
     TempFolder tmp;
     // More pages than the conversion lets wait, Windows-1252 and two-byte
     // text (a font each), a line wider than the rest, borders and footers.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emf/EmfReader.h"
+#include "helpers/GrayImage.h"
 #include "helpers/Judges.h"
 #include "pdf/PdfTestSupport.h"
 #include "pdf/document/EPDFError.h"
@@ -18,6 +19,8 @@
 
 using namespace cvp::pdf;
 using namespace cvp::pdf::test;
+using cvp::test::GrayImage;
+using cvp::test::ReadPgm;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,36 +40,6 @@ std::vector<fs::path> Metafiles(const fs::path& dir) {
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-struct GrayImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-GrayImage ReadPgm(const std::string& path) {
-    std::string data = ReadFile(path);
-    GrayImage img;
-    size_t at = 0;
-    auto number = [&] {
-        while (at < data.size() && std::isspace(uint8_t(data[at])))
-            ++at;
-        size_t start = at;
-        while (at < data.size() && std::isdigit(uint8_t(data[at])))
-            ++at;
-        return std::atoi(data.substr(start, at - start).c_str());
-    };
-    if (data.compare(0, 2, "P5") != 0)
-        return img;
-    at = 2;
-    img.width = number();
-    img.height = number();
-    number();  // maximum value
-    ++at;      // the single whitespace before the samples
-    if (data.size() < at + size_t(img.width) * img.height)
-        return {};
-    img.pixels.assign(data.begin() + long(at), data.begin() + long(at) + img.width * img.height);
-    return img;
 }
 
 // Renders page 1 in gray at the given pixels per inch across and down.
