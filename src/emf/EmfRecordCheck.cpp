@@ -30,152 +30,99 @@ std::optional<EmfError> CheckDib(const EmfRecord& r, const EmfDibRef& ref, uint3
 }  // namespace
 
 std::optional<EmfError> CheckRecord(const EmfRecord& r) {
-    switch (r.type) {
-        case EMR_HEADER:
+    using L = RecordLayout;
+    switch (RecordLayoutOf(r.type)) {
+        case L::Header:
             return ErrorOf(ParseHeader(r));
-        case EMR_EOF:
+        case L::Eof:
             return ErrorOf(ParseEof(r));
-        case EMR_SETMAPMODE:
-        case EMR_SETBKMODE:
-        case EMR_SETPOLYFILLMODE:
-        case EMR_SETROP2:
-        case EMR_SETSTRETCHBLTMODE:
-        case EMR_SETTEXTALIGN:
-        case EMR_SETTEXTCOLOR:
-        case EMR_SETBKCOLOR:
-        case EMR_SETARCDIRECTION:
-        case EMR_SETMITERLIMIT:
-        case EMR_SETICMMODE:
-        case EMR_SETLAYOUT:
-        case EMR_SETMAPPERFLAGS:
-        case EMR_SELECTCLIPPATH:
-        case EMR_SETCOLORSPACE:
-        case EMR_DELETECOLORSPACE:
+        case L::U32Param:
             return ErrorOf(ParseU32Param(r));
-        case EMR_SELECTOBJECT:
-        case EMR_DELETEOBJECT:
-        case EMR_SELECTPALETTE:
+        case L::ObjectIndex:
             return ErrorOf(ParseObjectIndex(r));
-        case EMR_RESTOREDC:
+        case L::RestoreDC:
             return ErrorOf(ParseRestoreDC(r));
-        case EMR_MOVETOEX:
-        case EMR_LINETO:
-        case EMR_SETWINDOWORGEX:
-        case EMR_SETVIEWPORTORGEX:
-        case EMR_SETBRUSHORGEX:
-        case EMR_OFFSETCLIPRGN:
+        case L::Point:
             return ErrorOf(ParsePoint(r));
-        case EMR_SETWINDOWEXTEX:
-        case EMR_SETVIEWPORTEXTEX:
+        case L::Size:
             return ErrorOf(ParseSize(r));
-        case EMR_SCALEVIEWPORTEXTEX:
-        case EMR_SCALEWINDOWEXTEX:
+        case L::ScaleExt:
             return ErrorOf(ParseScaleExt(r));
-        case EMR_RECTANGLE:
-        case EMR_ELLIPSE:
-        case EMR_INTERSECTCLIPRECT:
-        case EMR_EXCLUDECLIPRECT:
-        case EMR_FILLPATH:
-        case EMR_STROKEANDFILLPATH:
-        case EMR_STROKEPATH:
+        case L::Rect:
             return ErrorOf(ParseRect(r));
-        case EMR_ROUNDRECT:
+        case L::RoundRect:
             return ErrorOf(ParseRoundRect(r));
-        case EMR_ARC:
-        case EMR_ARCTO:
-        case EMR_CHORD:
-        case EMR_PIE:
+        case L::Arc:
             return ErrorOf(ParseArc(r));
-        case EMR_ANGLEARC:
+        case L::AngleArc:
             return ErrorOf(ParseAngleArc(r));
-        case EMR_SETPIXELV:
+        case L::SetPixelV:
             return ErrorOf(ParseSetPixelV(r));
-        case EMR_SETWORLDTRANSFORM:
-        case EMR_MODIFYWORLDTRANSFORM:
+        case L::Transform:
             return ErrorOf(ParseTransform(r));
-        case EMR_POLYBEZIER:
-        case EMR_POLYGON:
-        case EMR_POLYLINE:
-        case EMR_POLYBEZIERTO:
-        case EMR_POLYLINETO:
-        case EMR_POLYBEZIER16:
-        case EMR_POLYGON16:
-        case EMR_POLYLINE16:
-        case EMR_POLYBEZIERTO16:
-        case EMR_POLYLINETO16:
+        case L::Poly:
             return ErrorOf(ParsePoly(r));
-        case EMR_POLYPOLYLINE:
-        case EMR_POLYPOLYGON:
-        case EMR_POLYPOLYLINE16:
-        case EMR_POLYPOLYGON16:
+        case L::PolyPoly:
             return ErrorOf(ParsePolyPoly(r));
-        case EMR_POLYDRAW:
-        case EMR_POLYDRAW16:
+        case L::PolyDraw:
             return ErrorOf(ParsePolyDraw(r));
-        case EMR_EXTCREATEFONTINDIRECTW:
+        case L::ExtCreateFontIndirectW:
             return ErrorOf(ParseExtCreateFontIndirectW(r));
-        case EMR_CREATEPEN:
+        case L::CreatePen:
             return ErrorOf(ParseCreatePen(r));
-        case EMR_EXTCREATEPEN: {
+        case L::ExtCreatePen: {
             auto v = ParseExtCreatePen(r);
             if (!v)
                 return v.error();
             return CheckDib(r, v->pattern, 0);
         }
-        case EMR_CREATEBRUSHINDIRECT:
+        case L::CreateBrushIndirect:
             return ErrorOf(ParseCreateBrushIndirect(r));
-        case EMR_CREATEMONOBRUSH:
-        case EMR_CREATEDIBPATTERNBRUSHPT: {
+        case L::CreatePatternBrush: {
             auto v = ParseCreatePatternBrush(r);
             if (!v)
                 return v.error();
             return CheckDib(r, v->pattern, 0);
         }
-        case EMR_CREATEPALETTE:
+        case L::CreatePalette:
             return ErrorOf(ParseCreatePalette(r));
-        case EMR_EXTTEXTOUTW:
-        case EMR_EXTTEXTOUTA:
+        case L::ExtTextOut:
             return ErrorOf(ParseExtTextOut(r));
-        case EMR_POLYTEXTOUTW:
-        case EMR_POLYTEXTOUTA:
+        case L::PolyTextOut:
             return ErrorOf(ParsePolyTextOut(r));
-        case EMR_SMALLTEXTOUT:
+        case L::SmallTextOut:
             return ErrorOf(ParseSmallTextOut(r));
-        case EMR_BITBLT:
-        case EMR_STRETCHBLT:
-        case EMR_ALPHABLEND:
-        case EMR_TRANSPARENTBLT: {
+        case L::Blt: {
             auto v = ParseBlt(r);
             if (!v)
                 return v.error();
             return CheckDib(r, v->source, 0);
         }
-        case EMR_STRETCHDIBITS: {
+        case L::StretchDIBits: {
             auto v = ParseStretchDIBits(r);
             if (!v)
                 return v.error();
             return CheckDib(r, v->source, 0);
         }
-        case EMR_SETDIBITSTODEVICE: {
+        case L::SetDIBitsToDevice: {
             auto v = ParseSetDIBitsToDevice(r);
             if (!v)
                 return v.error();
             return CheckDib(r, v->source, v->scans);
         }
-        case EMR_EXTSELECTCLIPRGN:
+        case L::ExtSelectClipRgn:
             return ErrorOf(ParseExtSelectClipRgn(r));
-        case EMR_FILLRGN:
-        case EMR_FRAMERGN:
-        case EMR_INVERTRGN:
-        case EMR_PAINTRGN:
+        case L::RegionPaint:
             return ErrorOf(ParseRegionPaint(r));
-        case EMR_GDICOMMENT:
+        case L::Comment:
             return ErrorOf(ParseComment(r));
-        case EMR_GRADIENTFILL:
+        case L::GradientFill:
             return ErrorOf(ParseGradientFill(r));
-        default:
+        case L::Unknown:
+        case L::Other:
             return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace cvp::emf

@@ -139,6 +139,57 @@ const char* RecordTypeName(uint32_t type);
 // when the size varies or the type is unknown.
 uint32_t FixedRecordSize(uint32_t type);
 
+// How a record's body is laid out, so records of one shape share one parser.
+enum class RecordLayout : uint8_t {
+    Unknown,  // a number MS-EMF does not assign
+    Other,    // assigned, but its body is not read
+    Header,
+    Eof,
+    U32Param,
+    ObjectIndex,
+    RestoreDC,
+    Point,
+    Size,
+    ScaleExt,
+    Rect,
+    RoundRect,
+    Arc,
+    AngleArc,
+    SetPixelV,
+    Transform,
+    Poly,
+    PolyPoly,
+    PolyDraw,
+    ExtCreateFontIndirectW,
+    CreatePen,
+    ExtCreatePen,
+    CreateBrushIndirect,
+    CreatePatternBrush,
+    CreatePalette,
+    ExtTextOut,
+    PolyTextOut,
+    SmallTextOut,
+    Blt,
+    StretchDIBits,
+    SetDIBitsToDevice,
+    ExtSelectClipRgn,
+    RegionPaint,
+    Comment,
+    GradientFill,
+};
+
+struct RecordKind {
+    const char* name;    // as RecordTypeName
+    uint32_t fixedSize;  // as FixedRecordSize
+    RecordLayout layout;
+};
+
+// The table row of an assigned record type, or nullptr.
+const RecordKind* FindRecordKind(uint32_t type);
+
+// The body layout of the type; Unknown for an unassigned number.
+RecordLayout RecordLayoutOf(uint32_t type);
+
 // Header record (MS-EMF 2.2.9 and 2.3.4.2).
 inline constexpr uint32_t ENHMETA_SIGNATURE = 0x464D4520;  // " EMF" read little-endian
 inline constexpr uint32_t EMF_VERSION = 0x00010000;
