@@ -158,30 +158,21 @@ void TEMWParser::Execute() {
 }
 
 void TEMWParser::Dispatch(const EmfRecord& rec) {
-    switch (rec.type) {
-        case EMR_POLYBEZIER:
-        case EMR_POLYGON:
-        case EMR_POLYLINE:
-        case EMR_POLYBEZIERTO:
-        case EMR_POLYLINETO:
-        case EMR_POLYBEZIER16:
-        case EMR_POLYGON16:
-        case EMR_POLYLINE16:
-        case EMR_POLYBEZIERTO16:
-        case EMR_POLYLINETO16:
+    // The point-list families are told apart by their shape alone.
+    switch (RecordLayoutOf(rec.type)) {
+        case RecordLayout::Poly:
             PolyRecord(rec);
-            break;
-        case EMR_POLYPOLYLINE:
-        case EMR_POLYPOLYGON:
-        case EMR_POLYPOLYLINE16:
-        case EMR_POLYPOLYGON16:
+            return;
+        case RecordLayout::PolyPoly:
             PolyPolyRecord(rec);
-            break;
-        case EMR_POLYDRAW:
-        case EMR_POLYDRAW16:
+            return;
+        case RecordLayout::PolyDraw:
             PolyDrawRecord(rec);
+            return;
+        default:
             break;
-
+    }
+    switch (rec.type) {
         case EMR_SETWINDOWEXTEX:
         case EMR_SETVIEWPORTEXTEX: {
             auto v = ParseSize(rec);
