@@ -111,8 +111,11 @@ TEST_F(FailuresSaid, ALongPdfSaveShowsProgressAndABusyCursor) {
         const QCursor* cursor = QApplication::overrideCursor();
         sawBusy = sawBusy || (cursor != nullptr && cursor->shape() == Qt::WaitCursor);
         sawProgress = sawProgress || w->progressBarPanel->isVisibleTo(w.get());
-        largest = std::max(largest, w->dxProgressBar1->value());
     });
+    // The bar is painted a few times a second only, so a quick save may show
+    // none of its later values: what it was given is what counts.
+    QObject::connect(w->dxProgressBar1, &QProgressBar::valueChanged,
+                     [&](int value) { largest = std::max(largest, value); });
     const std::string out = temp.File("long.pdf");
     OnNextModal<QFileDialog>([&](QFileDialog* d) {
         watch.start();
