@@ -7,8 +7,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
-#include <chrono>
-#include <cstdio>
 #include <utility>
 
 #include "document/DocumentLayout.h"
@@ -27,11 +25,6 @@ namespace {
 // Thrown from within the pass when the window is to close: not a failure.
 struct PassStopped {};
 
-double MonotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 void TfrmPreview::acAccurateTimer1Timer() {
@@ -42,8 +35,7 @@ void TfrmPreview::acAccurateTimer1Timer() {
         return;
     acAccurateTimer1->SetActive(false);
     raise();
-    if (timing_)
-        std::fprintf(stderr, "cvpreview: layout started at %.3f\n", MonotonicSeconds());
+    TellTiming("layout started");
     MeasureDocument();
     SetStateIndicator(true);
     RenderDocument();
@@ -129,7 +121,7 @@ void TfrmPreview::RenderDocument() {
         callbacks.notice = [](const std::string& message) {
             cvp::support::ShowMessageText(message);
         };
-        callbacks.pageStatus = [this](int) { ShowPageStatus(1); };
+        callbacks.pageStatus = [this](int) { ShowPageStatus(0); };
         callbacks.pageStarted = [this](int page, size_t firstLine) {
             place_.PageStarted(page, firstLine);
         };
@@ -157,8 +149,7 @@ void TfrmPreview::RenderDocument() {
         previewPanel->SetPassPage(0);
         failure = e.what();
     }
-    if (timing_)
-        std::fprintf(stderr, "cvpreview: last page laid out at %.3f\n", MonotonicSeconds());
+    TellTiming("last page laid out");
     Busy = false;
     progressBarPanel->setVisible(false);
     ShowPageStatus(0);

@@ -42,6 +42,7 @@ void TfrmPreview::actExecute(QAction* sender) {
             if (page != shown) {
                 previewPanel->SetPassPage(page);
                 previewPanel->verticalScrollBar()->setValue(0);
+                ShowPageStatus(0);
             }
         } else if (passRunning_ && sender == actExit) {
             // The pass notices at its next look at the events, then the window closes.

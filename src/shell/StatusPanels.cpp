@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "shell/TBarCombo.h"
+#include "shell/TPreviewPanel.h"
 #include "shell/TfrmPreview.h"
 
 namespace cvp::shell {
@@ -99,7 +100,11 @@ void TfrmPreview::SetStateIndicator(bool red) {
 
 void TfrmPreview::ShowPageStatus(int pageNumber) {
     const auto& pp = PagePrinter();
-    const int shown = pageNumber == 0 ? pp.PageNumber() : pageNumber;
+    // During a pass the page on show is the one the user turned to, not the
+    // one being laid out.
+    const int shown = pageNumber != 0 ? pageNumber
+                      : previewPanel  ? previewPanel->ShownPage()
+                                      : pp.PageNumber();
     pageStatusPanel->setText(QString("Page %1 of %2").arg(shown).arg(pp.PageCount()));
 }
 

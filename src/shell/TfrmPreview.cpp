@@ -114,10 +114,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
             if (page != 1 || firstPaintTold_)
                 return;
             firstPaintTold_ = true;
-            std::fprintf(
-                stderr, "cvpreview: first page painted at %.3f\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                    .count());
+            TellTiming("first page painted");
         };
     }
     ApplyPreviewPanelSettings();
@@ -163,11 +160,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
         acAccurateTimer1Timer();
     };
 
-    if (timing_)
-        std::fprintf(
-            stderr, "cvpreview: window built at %.3f\n",
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
+    TellTiming("window built");
     HistoryPath = cvp::history::THistoryStore::HistoryPath();
     // The store enciphers with the phrase it is opened with, so the stored
     // one must be known before the history opens.
@@ -361,17 +354,21 @@ bool TfrmPreview::RunOpenDialog(QString& chosen) {
     return true;
 }
 
+void TfrmPreview::TellTiming(const char* moment) const {
+    if (!timing_)
+        return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "cvpreview: %s at %.3f\n", moment, now);
+}
+
 void TfrmPreview::LoadDocumentFile(const std::string& path) {
     // A pipe or a device would block the window or never end.
     cvp::document::DocumentReadNotes notes;
     ReplaceDocumentLines(cvp::document::ReadDocumentFile(
         path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
     documentFromFile_ = true;
-    if (timing_)
-        std::fprintf(
-            stderr, "cvpreview: document read at %.3f\n",
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
+    TellTiming("document read");
     ShowReadNotice(notes);
 }
 

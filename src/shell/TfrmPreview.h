@@ -299,6 +299,8 @@ private:
     // With CVPREVIEW_TIMING set, the times of the first page painted and the
     // last page laid out go to standard error ("exit": close after the pass).
     bool timing_ = false;
+    // With CVPREVIEW_TIMING set: the moment, in seconds of the monotonic clock.
+    void TellTiming(const char* moment) const;
     bool timingExit_ = false;
     bool firstPaintTold_ = false;
     bool lastPassFailed_ = false;

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "shell/TBarCombo.h"
 #include "shell/TPreviewPanel.h"
@@ -123,7 +125,25 @@ TEST_F(MainWindow, LayoutInputsAreOffButViewingWorksWhileThePassRuns) {
         QTest::keyClick(w->previewPanel->viewport(), '+');
         sample.zoomedByKey = w->previewPanel->ZoomPercent() > zoom;
     });
+    // Pages turned while later ones are still being laid out: the status bar
+    // names the page on show.
+    std::optional<std::pair<int, QString>> turned;
+    QTimer turner;
+    turner.setInterval(0);
+    QObject::connect(&turner, &QTimer::timeout, [&] {
+        if (turned || !w->StateIndicatorRed() || w->PagePrinter().PageCount() < 4)
+            return;
+        w->actNextPage->trigger();
+        w->actNextPage->trigger();
+        QCoreApplication::processEvents();
+        turned = {w->previewPanel->ShownPage(), w->pageStatusPanel->text()};
+    });
+    turner.start();
     RunLayout(*w);
+    turner.stop();
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->first, 3);
+    EXPECT_TRUE(turned->second.startsWith("Page 3 of ")) << turned->second.toStdString();
     ASSERT_TRUE(sample.taken);
     EXPECT_TRUE(sample.busy);
     EXPECT_TRUE(sample.red);
