@@ -28,6 +28,7 @@ class TPDFCanvas;
 class TPDFImages;
 class TEMWFaceCatalog;
 struct TEMWTextItem;
+struct TEMWTextPlacement;
 
 class TEMWParser {
 public:
@@ -92,7 +93,19 @@ private:
     void Dispatch(const emf::EmfRecord& rec);
     void TextRecord(const emf::EmfRecord& rec);
     // text (TEMWParserText.cpp)
+    struct TTextAxes;
+    class TTextClipLevel;
     void DrawText(const TEMWTextItem& item);
+    // The record's background and clipping rectangle.
+    void PaintTextBox(const TEMWTextItem& item, size_t count, TTextClipLevel& level);
+    // Chooses the font anew when the mapping changed; false when the
+    // mapping or the size leaves nothing to draw.
+    bool TextAxes(TTextAxes& axes);
+    TEMWTextPlacement PlaceText(const TEMWTextItem& item, const TEMWTextAlign& align,
+                                const TTextAxes& axes, double width, TPDFFont& font);
+    // Moves the current position past the text, by `logical` units.
+    void AdvanceTextPosition(const TEMWTextAlign& align, const TTextAxes& axes,
+                             const TEMWTextPlacement& at, double logical);
     void ChooseTextFont();
 
     // shapes (TEMWParserShapes.cpp)

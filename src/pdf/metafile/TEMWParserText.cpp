@@ -2,29 +2,18 @@
 // alignment, the characters, underline and strike-out bands.
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "emf/EmfRecordTypes.h"
 #include "pdf/document/TPDFCanvas.h"
 #include "pdf/fonts/TPDFFont.h"
-#include "pdf/metafile/TEMWCharsets.h"
 #include "pdf/metafile/TEMWFontChoice.h"
 #include "pdf/metafile/TEMWParser.h"
+#include "pdf/metafile/TEMWTextItem.h"
 
 namespace cvp::pdf {
 
 using namespace emf;
-
-// One text of a record, as the records of every kind carry it.
-struct TEMWTextItem {
-    PointL Reference;
-    uint32_t Options = 0;
-    bool HasRect = false;
-    RectL Rect;
-    bool Wide = true;
-    std::u16string Text;      // wide text (glyph indexes with ETO_GLYPH_INDEX)
-    std::string Bytes;        // 8-bit text
-    std::vector<int32_t> Dx;  // x advances, logical units; empty when none
-};
 
 namespace {
 
@@ -114,205 +103,225 @@ void TEMWParser::ChooseTextFont() {
     FontChanged = false;
 }
 
+// The drawing's axes as text sees them, and the font size chosen for them.
+struct TEMWParser::TTextAxes {
+    TEMWPoint O, Ex, Ey;    // the logical origin and unit steps, in drawing units
+    double Horizontal = 0;  // drawing units per logical unit along x
+    double Size = 0;        // the font size, points
+    double D2P = 1;         // points per drawing unit
+    // A recorded advance (logical units) in text space.
+    double ToTextSpace(double dx) const { return dx * Horizontal / D2P / Size; }
+};
+
+// Where the first character's baseline starts (points) and how the text turns.
+struct TEMWTextPlacement {
+    double Angle = 0;  // degrees, counter-clockwise
+    double CosA = 1, SinA = 0;
+    double OriginX = 0, OriginY = 0;
+};
+
+// The record's clip lives in a save level of its own, inside the drawing's
+// clip, and goes whatever happens to the record.
+class TEMWParser::TTextClipLevel {
+public:
+    explicit TTextClipLevel(TEMWParser& parser) : parser_(parser) {}
+    TTextClipLevel(const TTextClipLevel&) = delete;
+    TTextClipLevel& operator=(const TTextClipLevel&) = delete;
+    ~TTextClipLevel() {
+        if (!open_)
+            return;
+        parser_.canvas_->GRestore();
+        parser_.written_.Fill = fill_;
+    }
+    void Open() {
+        fill_ = parser_.written_.Fill;
+        parser_.canvas_->GSave();
+        open_ = true;
+    }
+
+private:
+    TEMWParser& parser_;
+    bool open_ = false;
+    int64_t fill_ = 0;
+};
+
+namespace {
+
+// The text's width in text space: recorded, or the fonts' own.
+double TextWidth(const TEMWTextCharacters& chars, const std::string& bytes,
+                 TEMWTextPainter& painter) {
+    if (!chars.Spaced)
+        return chars.Ansi ? painter.MeasureAnsi(bytes) : painter.Measure(chars.Chars);
+    double width = 0;
+    for (double a : chars.AnsiAdvances)
+        width += a;
+    for (const TTextChar& ch : chars.Chars)
+        width += ch.Advance;
+    return width;
+}
+
+void WriteCharacters(TEMWTextPainter& painter, const TEMWTextCharacters& chars,
+                     const std::string& bytes) {
+    if (chars.Ansi && chars.Spaced)
+        painter.DrawAnsiPerCharacter(bytes, chars.AnsiAdvances);
+    else if (chars.Ansi)
+        painter.DrawUnspacedAnsi(bytes);
+    else if (chars.Spaced)
+        painter.DrawRuns(chars.Chars, chars.GlyphIndexes ? 0.1 : 0.15);
+    else
+        painter.DrawUnspaced(chars.Chars);
+}
+
+// Underline and strike-out bands, `length` points long; from and to are
+// offsets from the baseline in ems (y upwards).
+void FillTextBand(TPDFCanvas& c, const TEMWTextPlacement& at, double size, double length,
+                  double from, double to) {
+    if (at.Angle == 0) {
+        c.Rectangle(at.OriginX, at.OriginY + from * size, length, (to - from) * size);
+        c.Fill();
+        return;
+    }
+    // The band's corners along the rotated axes.
+    auto corner = [&](double along, double up) {
+        return std::pair{at.OriginX + at.CosA * along - at.SinA * up,
+                         at.OriginY + at.SinA * along + at.CosA * up};
+    };
+    auto [x0, y0] = corner(0, from * size);
+    auto [x1, y1] = corner(length, from * size);
+    auto [x2, y2] = corner(length, to * size);
+    auto [x3, y3] = corner(0, to * size);
+    c.MoveTo(x0, y0);
+    c.LineTo(x1, y1);
+    c.LineTo(x2, y2);
+    c.LineTo(x3, y3);
+    c.ClosePath();
+    c.Fill();
+}
+
+}  // namespace
+
 void TEMWParser::DrawText(const TEMWTextItem& t) {
     TPDFCanvas& c = *canvas_;
     c.Baseline = false;
     const size_t count = t.Wide ? t.Text.size() : t.Bytes.size();
-
-    // Background and the record's clipping rectangle.
-    bool filled = ((t.Options & ETO_OPAQUE) || dc_.BkOpaque) && t.HasRect &&
-                  t.Rect.right > t.Rect.left && t.Rect.bottom > t.Rect.top;
-    bool clip = (t.Options & ETO_CLIPPED) && t.HasRect && count > 0;
-    if ((filled || clip) && t.HasRect)
-        ApplyClip();
-    // The record's clip lives in a save level of its own, inside the
-    // drawing's clip, and goes whatever happens to the record.
-    struct TClipLevel {
-        TEMWParser* parser;
-        bool open = false;
-        int64_t fill = 0;
-        ~TClipLevel() {
-            if (!open)
-                return;
-            parser->canvas_->GRestore();
-            parser->written_.Fill = fill;
-        }
-    } level{this};
-    if (clip || filled) {
-        TEMWPath rect;
-        AddRectLogical(rect, t.Rect.left, t.Rect.top, t.Rect.right, t.Rect.bottom);
-        if (clip) {
-            level.fill = written_.Fill;
-            c.GSave();
-            level.open = true;
-            c.NewPath();
-            if (filled)
-                SetFillColor(dc_.BkColor);
-            segmentsWritten_ += rect.Emit(c);
-            c.Clip();
-            filled ? c.Fill() : c.NewPath();
-        } else {
-            SetFillColor(dc_.BkColor);
-            c.NewPath();
-            segmentsWritten_ += rect.Emit(c);
-            c.Fill();
-        }
-    }
+    TTextClipLevel level(*this);
+    PaintTextBox(t, count, level);
     if (count == 0 || !fontGetter_)
         return;
     ApplyClip();
 
-    // Font and colour.
     SetFillColor(dc_.TextColor);
-    TEMWPoint o = ToDrawing(0, 0), ex = ToDrawing(1, 0), ey = ToDrawing(0, 1);
-    double vertical = Length(o, ey), horizontal = Length(o, ex);
-    if (FontChanged || vertical != textFontScale_)
-        ChooseTextFont();
-    const TPDFFontRequest& req = c.FontRequest;
-    const double size = req.Size;
-    const double d2p = c.D2P();
-    if (!(size > 0) || !std::isfinite(size) || !(horizontal > 0) || !std::isfinite(horizontal))
+    TTextAxes axes;
+    if (!TextAxes(axes))
         return;
-    const int style = req.Style;
-    const bool glyphIndexes = t.Wide && (t.Options & ETO_GLYPH_INDEX);
-    const bool ansi = !t.Wide && CharsetIsAnsi(dc_.Font.charSet);
-    const bool spaced = !t.Dx.empty();
-    TEMWTextPainter painter(c, fontGetter_, spaced && ansi ? 100.0 : textHScale_, glyphIndexes);
+    const TEMWTextCharacters chars =
+        DecodeTextCharacters(t, dc_.Font.charSet, [&](double dx) { return axes.ToTextSpace(dx); });
+    const int style = c.FontRequest.Style;
+    const double hScaling = chars.Spaced && chars.Ansi ? 100.0 : textHScale_;
+    TEMWTextPainter painter(c, fontGetter_, hScaling, chars.GlyphIndexes);
+    const double width = TextWidth(chars, t.Bytes, painter);
 
-    // The characters and their recorded advances in text space.
-    auto toTextSpace = [&](double dx) { return dx * horizontal / d2p / size; };
-    std::vector<TTextChar> chars;
-    std::vector<double> advances;
-    double dxSum = 0;
-    if (ansi) {
-        for (size_t i = 0; i < t.Dx.size() && i < count; ++i) {
-            advances.push_back(toTextSpace(t.Dx[i]));
-            dxSum += t.Dx[i];
-        }
-    } else {
-        std::u16string text;
-        std::vector<double> unitAdvances;
-        if (t.Wide) {
-            text = t.Text;
-            for (size_t i = 0; i < t.Dx.size() && i < count; ++i) {
-                unitAdvances.push_back(toTextSpace(t.Dx[i]));
-                dxSum += t.Dx[i];
-            }
-        } else {
-            std::vector<uint32_t> unitBytes;
-            text = CharsetToUtf16(t.Bytes, dc_.Font.charSet, &unitBytes);
-            size_t at = 0;
-            for (uint32_t n : unitBytes) {
-                double dx = 0;
-                for (uint32_t k = 0; k < n && at < t.Dx.size(); ++k, ++at)
-                    dx += t.Dx[at];
-                unitAdvances.push_back(toTextSpace(dx));
-                dxSum += dx;
-            }
-            if (!spaced)
-                unitAdvances.clear();
-        }
-        if (glyphIndexes) {
-            for (size_t i = 0; i < text.size(); ++i) {
-                TTextChar ch;
-                ch.TwoByte = true;
-                ch.Code = text[i];
-                ch.Advance = i < unitAdvances.size() ? unitAdvances[i] : 0;
-                chars.push_back(ch);
-            }
-        } else {
-            chars = ClassifyText(text, unitAdvances);
-        }
-    }
-
-    // The text's width in text space: recorded, or the fonts' own.
-    double width = 0;
-    if (spaced) {
-        for (double a : advances)
-            width += a;
-        for (const TTextChar& ch : chars)
-            width += ch.Advance;
-    } else {
-        width = ansi ? painter.MeasureAnsi(t.Bytes) : painter.Measure(chars);
-    }
-
-    // Position and alignment, along the escapement's axes (y downwards).
-    TPDFFont& single = painter.Font(false);
-    double ascent = single.Ascent(), descent = std::fabs(double(single.Descent()));
-    double angle = dc_.Font.escapement / 10.0;
-    double radians = angle * std::numbers::pi / 180.0;
-    double cosA = std::cos(radians), sinA = std::sin(radians);
-    TEMWTextAlign align = DecodeTextAlign(dc_.TextAlign);
-    TEMWPoint p =
-        align.UpdateCP ? ToDrawing(dc_.CurX, dc_.CurY) : ToDrawing(t.Reference.x, t.Reference.y);
-    double widthDrawing = width * size * d2p;
-    double shift = align.Horizontal == haCenter  ? widthDrawing / 2
-                   : align.Horizontal == haRight ? widthDrawing
-                                                 : 0;
-    p.X -= cosA * shift;
-    p.Y += sinA * shift;
-    if (align.Vertical == vaBottom) {
-        double cell = size * (ascent + descent) / 1000 * d2p;
-        p.X -= sinA * cell;
-        p.Y -= cosA * cell;
-    }
-    c.Baseline = align.Vertical == vaBaseline;
-    double x = c.XToPoints(p.X), y = c.YToPoints(p.Y);
-    double rise = c.Baseline ? 0 : size * ascent / 1000;
-    double originX = x + sinA * rise, originY = y - cosA * rise;
-
-    // The characters.
-    c.SetHorizontalScaling(spaced && ansi ? 100.0 : textHScale_);
-    c.SetTextMatrix(angle, size, originX, originY);
+    const TEMWTextAlign align = DecodeTextAlign(dc_.TextAlign);
+    const TEMWTextPlacement at = PlaceText(t, align, axes, width, painter.Font(false));
+    c.SetHorizontalScaling(hScaling);
+    c.SetTextMatrix(at.Angle, axes.Size, at.OriginX, at.OriginY);
     c.SetWordSpacing(0);
-    if (ansi && spaced)
-        painter.DrawAnsiPerCharacter(t.Bytes, advances);
-    else if (ansi)
-        painter.DrawUnspacedAnsi(t.Bytes);
-    else if (spaced)
-        painter.DrawRuns(chars, glyphIndexes ? 0.1 : 0.15);
-    else
-        painter.DrawUnspaced(chars);
+    WriteCharacters(painter, chars, t.Bytes);
 
-    // Underline and strike-out bands, as wide as the text.
-    auto band = [&](double from, double to) {
-        double w = width * size;
-        if (angle == 0) {
-            c.Rectangle(originX, originY + from * size, w, (to - from) * size);
-        } else {
-            // The band's corners along the rotated axes (y upwards here).
-            auto at = [&](double along, double up) {
-                return std::pair{originX + cosA * along - sinA * up,
-                                 originY + sinA * along + cosA * up};
-            };
-            auto [x0, y0] = at(0, from * size);
-            auto [x1, y1] = at(w, from * size);
-            auto [x2, y2] = at(w, to * size);
-            auto [x3, y3] = at(0, to * size);
-            c.MoveTo(x0, y0);
-            c.LineTo(x1, y1);
-            c.LineTo(x2, y2);
-            c.LineTo(x3, y3);
-            c.ClosePath();
-        }
-        c.Fill();
-    };
     if (style & 12) {
         c.EndText();
         if (style & 4)
-            band(-0.1, -0.05);
+            FillTextBand(c, at, axes.Size, width * axes.Size, -0.1, -0.05);
         if (style & 8)
-            band(0.25, 0.3);
+            FillTextBand(c, at, axes.Size, width * axes.Size, 0.25, 0.3);
     }
-
     if (align.UpdateCP && align.Horizontal != haCenter) {
-        double logical = spaced ? dxSum : widthDrawing / horizontal;
-        if (align.Horizontal == haRight)
-            logical = -logical;
-        double signX = ex.X >= o.X ? 1 : -1, signY = ey.Y >= o.Y ? 1 : -1;
-        dc_.CurX += logical * cosA * signX;
-        dc_.CurY -= logical * sinA * signY;
+        const double widthDrawing = width * axes.Size * axes.D2P;
+        AdvanceTextPosition(align, axes, at,
+                            chars.Spaced ? chars.DxSum : widthDrawing / axes.Horizontal);
     }
+}
+
+void TEMWParser::PaintTextBox(const TEMWTextItem& t, size_t count, TTextClipLevel& level) {
+    TPDFCanvas& c = *canvas_;
+    const bool filled = ((t.Options & ETO_OPAQUE) || dc_.BkOpaque) && t.HasRect &&
+                        t.Rect.right > t.Rect.left && t.Rect.bottom > t.Rect.top;
+    const bool clip = (t.Options & ETO_CLIPPED) && t.HasRect && count > 0;
+    if (!filled && !clip)
+        return;
+    ApplyClip();
+    TEMWPath rect;
+    AddRectLogical(rect, t.Rect.left, t.Rect.top, t.Rect.right, t.Rect.bottom);
+    if (clip) {
+        level.Open();
+        c.NewPath();
+        if (filled)
+            SetFillColor(dc_.BkColor);
+        segmentsWritten_ += rect.Emit(c);
+        c.Clip();
+        filled ? c.Fill() : c.NewPath();
+    } else {
+        SetFillColor(dc_.BkColor);
+        c.NewPath();
+        segmentsWritten_ += rect.Emit(c);
+        c.Fill();
+    }
+}
+
+bool TEMWParser::TextAxes(TTextAxes& axes) {
+    axes.O = ToDrawing(0, 0);
+    axes.Ex = ToDrawing(1, 0);
+    axes.Ey = ToDrawing(0, 1);
+    const double vertical = Length(axes.O, axes.Ey);
+    axes.Horizontal = Length(axes.O, axes.Ex);
+    if (FontChanged || vertical != textFontScale_)
+        ChooseTextFont();
+    axes.Size = canvas_->FontRequest.Size;
+    axes.D2P = canvas_->D2P();
+    return axes.Size > 0 && std::isfinite(axes.Size) && axes.Horizontal > 0 &&
+           std::isfinite(axes.Horizontal);
+}
+
+TEMWTextPlacement TEMWParser::PlaceText(const TEMWTextItem& t, const TEMWTextAlign& align,
+                                        const TTextAxes& axes, double width, TPDFFont& font) {
+    TPDFCanvas& c = *canvas_;
+    TEMWTextPlacement at;
+    const double ascent = font.Ascent(), descent = std::fabs(double(font.Descent()));
+    at.Angle = dc_.Font.escapement / 10.0;
+    const double radians = at.Angle * std::numbers::pi / 180.0;
+    at.CosA = std::cos(radians);
+    at.SinA = std::sin(radians);
+
+    // Alignment moves the reference point along the escapement's axes (y downwards).
+    TEMWPoint p =
+        align.UpdateCP ? ToDrawing(dc_.CurX, dc_.CurY) : ToDrawing(t.Reference.x, t.Reference.y);
+    const double widthDrawing = width * axes.Size * axes.D2P;
+    const double shift = align.Horizontal == haCenter  ? widthDrawing / 2
+                         : align.Horizontal == haRight ? widthDrawing
+                                                       : 0;
+    p.X -= at.CosA * shift;
+    p.Y += at.SinA * shift;
+    if (align.Vertical == vaBottom) {
+        const double cell = axes.Size * (ascent + descent) / 1000 * axes.D2P;
+        p.X -= at.SinA * cell;
+        p.Y -= at.CosA * cell;
+    }
+    c.Baseline = align.Vertical == vaBaseline;
+    const double x = c.XToPoints(p.X), y = c.YToPoints(p.Y);
+    const double rise = c.Baseline ? 0 : axes.Size * ascent / 1000;
+    at.OriginX = x + at.SinA * rise;
+    at.OriginY = y - at.CosA * rise;
+    return at;
+}
+
+void TEMWParser::AdvanceTextPosition(const TEMWTextAlign& align, const TTextAxes& axes,
+                                     const TEMWTextPlacement& at, double logical) {
+    if (align.Horizontal == haRight)
+        logical = -logical;
+    const double signX = axes.Ex.X >= axes.O.X ? 1 : -1;
+    const double signY = axes.Ey.Y >= axes.O.Y ? 1 : -1;
+    dc_.CurX += logical * at.CosA * signX;
+    dc_.CurY -= logical * at.SinA * signY;
 }
 
 }  // namespace cvp::pdf
