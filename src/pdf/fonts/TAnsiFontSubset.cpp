@@ -7,12 +7,12 @@
 
 #include "pdf/document/EPDFError.h"
 #include "pdf/fonts/AnsiSubsetTables.h"
+#include "pdf/fonts/FaceTables.h"
 #include "pdf/fonts/TrueTypeData.h"
 #include "support/Windows1252.h"
 
 namespace cvp::pdf {
 
-using fonts::MakeTag;
 using ttf::Bytes;
 
 namespace {
@@ -54,27 +54,13 @@ std::vector<uint8_t> TAnsiFontSubset::Build(const std::vector<uint8_t>& usedCode
     if (upperFaceName_ == "MARLETT")
         return ReadWholeFontFile(face_);
 
-    const Bytes cmap = ttf::ReadTable(face_, MakeTag('c', 'm', 'a', 'p'));
-    const Bytes cvt = ttf::ReadTable(face_, MakeTag('c', 'v', 't', ' '), true);
-    const Bytes fpgm = ttf::ReadTable(face_, MakeTag('f', 'p', 'g', 'm'), true);
-    const Bytes glyf = ttf::ReadTable(face_, MakeTag('g', 'l', 'y', 'f'));
-    Bytes head = ttf::ReadTable(face_, MakeTag('h', 'e', 'a', 'd'));
-    Bytes hhea = ttf::ReadTable(face_, MakeTag('h', 'h', 'e', 'a'));
-    const Bytes hmtx = ttf::ReadTable(face_, MakeTag('h', 'm', 't', 'x'));
-    const Bytes loca = ttf::ReadTable(face_, MakeTag('l', 'o', 'c', 'a'));
-    Bytes maxp = ttf::ReadTable(face_, MakeTag('m', 'a', 'x', 'p'));
-    ttf::ReadTable(face_, MakeTag('n', 'a', 'm', 'e'));
-    const Bytes prep = ttf::ReadTable(face_, MakeTag('p', 'r', 'e', 'p'), true);
-    ttf::ReadTable(face_, MakeTag('p', 'o', 's', 't'));
-    const Bytes os2 = ttf::ReadTable(face_, MakeTag('O', 'S', '/', '2'), true);
-
+    ttf::FaceTables t = ttf::FaceTables::Read(face_);
     std::map<uint16_t, uint16_t> faceMap;
-    for (const ttf::CharGlyph& entry : ttf::ReadUnicodeMap(cmap))
+    for (const ttf::CharGlyph& entry : ttf::ReadUnicodeMap(t.cmap))
         faceMap.emplace(entry.code, entry.glyph);
-    const int numGlyphs = ttf::U16(maxp, 4);
-    const std::vector<uint32_t> locations = ttf::ReadLocations(loca, head, glyf, numGlyphs);
-    const uint16_t longMetrics = ttf::U16(hhea, 34);
-    if (longMetrics > numGlyphs || size_t{longMetrics} * 4 > hmtx.size())
+    const int numGlyphs = t.numGlyphs;
+    const uint16_t longMetrics = ttf::U16(t.hhea, 34);
+    if (longMetrics > numGlyphs || size_t{longMetrics} * 4 > t.hmtx.size())
         throw EPDFError("Incorrect or unknown font format");
 
     std::vector<uint8_t> codes = usedCodes;
@@ -95,59 +81,47 @@ std::vector<uint8_t> TAnsiFontSubset::Build(const std::vector<uint8_t>& usedCode
         return it->second;
     };
 
-    std::vector<bool> marked(static_cast<size_t>(numGlyphs), false);
+    std::vector<uint16_t> shown;
     for (uint8_t code : codes)
         if (uint16_t g = faceGlyph(code); g != 0)
-            marked[g] = true;
-    ttf::MarkComponents(glyf, locations, marked);
+            shown.push_back(g);
+    const std::vector<bool> marked = t.Keep(shown);
 
     std::vector<int> newIndex(static_cast<size_t>(numGlyphs), -1);
     std::vector<uint16_t> kept;
     for (int g = 0; g < numGlyphs; ++g) {
-        if (marked[size_t(g)] && locations[size_t(g) + 1] > locations[size_t(g)]) {
+        if (marked[size_t(g)] && t.locations[size_t(g) + 1] > t.locations[size_t(g)]) {
             newIndex[size_t(g)] = kFirstKeptGlyph + static_cast<int>(kept.size());
             kept.push_back(static_cast<uint16_t>(g));
         }
     }
     const auto total = static_cast<uint16_t>(kept.size() + kFirstKeptGlyph);
 
-    // Outlines, with composite references renumbered; each padded to four bytes.
+    // Outlines, with composite references renumbered; glyphs 0 to 2 have none.
+    auto renumber = [&](uint16_t component) -> uint16_t {
+        const int renumbered = component < numGlyphs ? newIndex[component] : -1;
+        return static_cast<uint16_t>(renumbered < 0 ? 1 : renumbered);
+    };
     Bytes newGlyf;
-    std::vector<uint32_t> ends;
+    std::vector<uint32_t> offsets(kFirstKeptGlyph + 1, 0);
     for (uint16_t g : kept) {
-        Bytes glyph(glyf.begin() + locations[g], glyf.begin() + locations[g + 1u]);
-        ttf::ForEachComponent(glyph, [&](size_t at, uint16_t component) {
-            const int renumbered = component < numGlyphs ? newIndex[component] : -1;
-            ttf::SetU16(glyph, at, static_cast<uint16_t>(renumbered < 0 ? 1 : renumbered));
-        });
-        glyph.resize((glyph.size() + 3) & ~size_t{3}, 0);
-        newGlyf.insert(newGlyf.end(), glyph.begin(), glyph.end());
-        ends.push_back(static_cast<uint32_t>(newGlyf.size()));
+        t.AppendOutline(newGlyf, g, renumber);
+        offsets.push_back(static_cast<uint32_t>(newGlyf.size()));
     }
     // The short format covers 128 KB of outlines; beyond that the long one.
     const bool shortLoca = newGlyf.size() <= 0x1FFFE;
-    Bytes newLoca;
-    auto putLocation = [&](uint32_t offset) {
-        if (shortLoca)
-            ttf::PutU16(newLoca, static_cast<uint16_t>(offset / 2));
-        else
-            ttf::PutU32(newLoca, offset);
-    };
-    for (int i = 0; i < kFirstKeptGlyph + 1; ++i)
-        putLocation(0);
-    for (uint32_t end : ends)
-        putLocation(end);
+    const Bytes newLoca = ttf::LocaTable(offsets, shortLoca);
 
     Bytes newHmtx;
     ttf::PutU32(newHmtx, 0);
     ttf::PutU32(newHmtx, 0);
-    PutFaceMetric(newHmtx, hmtx, longMetrics, numGlyphs > 1 ? 1 : 0);
+    PutFaceMetric(newHmtx, t.hmtx, longMetrics, numGlyphs > 1 ? 1 : 0);
     for (uint16_t g : kept)
-        PutFaceMetric(newHmtx, hmtx, longMetrics, g);
+        PutFaceMetric(newHmtx, t.hmtx, longMetrics, g);
 
-    ttf::SetU16(head, 50, shortLoca ? 0 : 1);
-    ttf::SetU16(hhea, 34, total);
-    ttf::SetU16(maxp, 4, total);
+    ttf::SetU16(t.head, 50, shortLoca ? 0 : 1);
+    ttf::SetU16(t.hhea, 34, total);
+    ttf::SetU16(t.maxp, 4, total);
 
     // Character maps: unshown codes go to glyph 0, blanks to the empty glyph 2.
     uint8_t byteMap[256] = {};
@@ -165,9 +139,9 @@ std::vector<uint8_t> TAnsiFontSubset::Build(const std::vector<uint8_t>& usedCode
             static_cast<uint16_t>(n);
     }
 
-    return ttf::WriteSubsetFile({os2, ansisubset::CmapTable(byteMap, unicodeMap), cvt, fpgm,
-                                 newGlyf, head, hhea, newHmtx, newLoca, maxp,
-                                 ansisubset::NameTable(), ansisubset::PostTable(), prep});
+    return ttf::WriteSubsetFile({t.os2, ansisubset::CmapTable(byteMap, unicodeMap), t.cvt, t.fpgm,
+                                 newGlyf, t.head, t.hhea, newHmtx, newLoca, t.maxp,
+                                 ansisubset::NameTable(), ansisubset::PostTable(), t.prep});
 }
 
 }  // namespace cvp::pdf

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pdf/document/EPDFError.h"
+#include "pdf/fonts/FaceTables.h"
 #include "pdf/fonts/TrueTypeData.h"
 
 namespace cvp::pdf {
@@ -64,45 +65,24 @@ TGlyphEntry& TTTFData::Find(uint32_t codePoint) {
 }
 
 std::vector<uint8_t> TTTFData::BuildSubset(const std::vector<uint16_t>& glyphs) const {
-    const Bytes cmap = ttf::ReadTable(face_, MakeTag('c', 'm', 'a', 'p'));
-    const Bytes cvt = ttf::ReadTable(face_, MakeTag('c', 'v', 't', ' '), true);
-    const Bytes fpgm = ttf::ReadTable(face_, MakeTag('f', 'p', 'g', 'm'), true);
-    const Bytes glyf = ttf::ReadTable(face_, MakeTag('g', 'l', 'y', 'f'));
-    Bytes head = ttf::ReadTable(face_, MakeTag('h', 'e', 'a', 'd'));
-    const Bytes hhea = ttf::ReadTable(face_, MakeTag('h', 'h', 'e', 'a'));
-    const Bytes hmtx = ttf::ReadTable(face_, MakeTag('h', 'm', 't', 'x'));
-    const Bytes loca = ttf::ReadTable(face_, MakeTag('l', 'o', 'c', 'a'));
-    const Bytes maxp = ttf::ReadTable(face_, MakeTag('m', 'a', 'x', 'p'));
-    const Bytes name = ttf::ReadTable(face_, MakeTag('n', 'a', 'm', 'e'));
-    const Bytes prep = ttf::ReadTable(face_, MakeTag('p', 'r', 'e', 'p'), true);
-    const Bytes post = ttf::ReadTable(face_, MakeTag('p', 'o', 's', 't'));
-    const Bytes os2 = ttf::ReadTable(face_, MakeTag('O', 'S', '/', '2'), true);
+    ttf::FaceTables t = ttf::FaceTables::Read(face_);
+    std::vector<uint16_t> keep = glyphs;
+    keep.push_back(0);  // .notdef stays drawable
+    const std::vector<bool> marked = t.Keep(keep);
 
-    const int numGlyphs = ttf::U16(maxp, 4);
-    const std::vector<uint32_t> locations = ttf::ReadLocations(loca, head, glyf, numGlyphs);
-    std::vector<bool> marked(static_cast<size_t>(numGlyphs), false);
-    for (uint16_t g : glyphs)
-        if (g < numGlyphs)
-            marked[g] = true;
-    if (numGlyphs > 0)
-        marked[0] = true;  // .notdef stays drawable
-    ttf::MarkComponents(glyf, locations, marked);
-
+    // The face's glyph numbering stays; glyphs not kept have no outline.
     Bytes newGlyf;
-    Bytes newLoca;
-    ttf::PutU32(newLoca, 0);
-    for (int g = 0; g < numGlyphs; ++g) {
-        if (marked[size_t(g)]) {
-            newGlyf.insert(newGlyf.end(), glyf.begin() + locations[size_t(g)],
-                           glyf.begin() + locations[size_t(g) + 1]);
-            newGlyf.resize((newGlyf.size() + 3) & ~size_t{3}, 0);
-        }
-        ttf::PutU32(newLoca, static_cast<uint32_t>(newGlyf.size()));
+    std::vector<uint32_t> offsets{0};
+    offsets.reserve(size_t(t.numGlyphs) + 1);
+    for (int g = 0; g < t.numGlyphs; ++g) {
+        if (marked[size_t(g)])
+            t.AppendOutline(newGlyf, static_cast<uint16_t>(g));
+        offsets.push_back(static_cast<uint32_t>(newGlyf.size()));
     }
-    ttf::SetU16(head, 50, 1);
+    ttf::SetU16(t.head, 50, 1);
 
-    return ttf::WriteSubsetFile(
-        {os2, cmap, cvt, fpgm, newGlyf, head, hhea, hmtx, newLoca, maxp, name, post, prep});
+    return ttf::WriteSubsetFile({t.os2, t.cmap, t.cvt, t.fpgm, newGlyf, t.head, t.hhea, t.hmtx,
+                                 ttf::LocaTable(offsets, false), t.maxp, t.name, t.post, t.prep});
 }
 
 }  // namespace cvp::pdf
