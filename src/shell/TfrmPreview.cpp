@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include "document/DocumentPrefetch.h"
 #include "document/DocumentReader.h"
 #include "history/THistoryStore.h"
 #include "history/THistoryWriter.h"
@@ -53,8 +55,9 @@ constexpr int kPreviewGap = 8;
 
 }  // namespace
 
-TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent)
-    : QMainWindow(parent) {
+TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent,
+                         cvp::document::DocumentPrefetch* prefetch)
+    : QMainWindow(parent), prefetch_(prefetch) {
     setObjectName("frmPreview");
     // The core's messages appear as message boxes over this window.
     previousSink_ = cvp::support::SetMessageSink([this](const std::string& text) {
@@ -363,10 +366,17 @@ void TfrmPreview::TellTiming(const char* moment) const {
 }
 
 void TfrmPreview::LoadDocumentFile(const std::string& path) {
-    // A pipe or a device would block the window or never end.
     cvp::document::DocumentReadNotes notes;
-    ReplaceDocumentLines(cvp::document::ReadDocumentFile(
-        path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
+    // Only the first report can have been read ahead; a later one is read now.
+    auto* prefetch = std::exchange(prefetch_, nullptr);
+    if (auto read = prefetch ? prefetch->Take(path) : std::nullopt) {
+        notes = read->notes;
+        ReplaceDocumentLines(std::move(read->lines));
+    } else {
+        // A pipe or a device would block the window or never end.
+        ReplaceDocumentLines(cvp::document::ReadDocumentFile(
+            path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
+    }
     documentFromFile_ = true;
     TellTiming("document read");
     ShowReadNotice(notes);

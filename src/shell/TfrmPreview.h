@@ -30,8 +30,9 @@ class QSpinBox;
 class QToolBar;
 
 namespace cvp::document {
+class DocumentPrefetch;
 struct DocumentReadNotes;
-}
+}  // namespace cvp::document
 namespace cvp::history {
 class THistoryStore;
 class THistoryWriter;
@@ -53,7 +54,9 @@ class TfrmPreview : public QMainWindow {
     Q_OBJECT
 public:
     // Runs the window's start-up with the arguments after the program path.
-    explicit TfrmPreview(const std::vector<std::string>& args, QWidget* parent = nullptr);
+    // prefetch: where the report named in args may be read already.
+    explicit TfrmPreview(const std::vector<std::string>& args, QWidget* parent = nullptr,
+                         cvp::document::DocumentPrefetch* prefetch = nullptr);
     ~TfrmPreview() override;
 
     // False when start-up ended the program (a registration switch, or the
@@ -270,6 +273,7 @@ private:
     bool FormKeyPress(QKeyEvent* event);
     bool IsCommandShortcut(const QKeyEvent& event) const;
 
+    cvp::document::DocumentPrefetch* prefetch_ = nullptr;
     std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter_;
     std::unique_ptr<ShellPrintJobFeedback> jobFeedback_;
     std::unique_ptr<cvp::history::THistoryStore> history_;
