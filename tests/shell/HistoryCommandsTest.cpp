@@ -168,6 +168,9 @@ TEST_F(History, TheDeleteQuestionShowsAMarkupNameAsItIs) {
 TEST_F(History, AFailedWriteIsSaidOnce) {
     auto w = Start({temp.Write("1.txt", "1\n")});
     ASSERT_EQ(w->dxHistory->count(), 1);
+    // The first report's entry is still being written: breaking the file
+    // under that write would make its failure the one said.
+    w->WaitForHistoryWrites();
     std::vector<std::string> said;
     const auto windowSink =
         cvp::support::SetMessageSink([&](const std::string& text) { said.push_back(text); });
