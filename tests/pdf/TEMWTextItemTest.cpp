@@ -8,7 +8,7 @@ namespace {
 
 // Advances in text space as tenths of the logical units, so that the sums
 // are easy to read.
-const auto kTenth = [](double dx) { return dx / 10; };
+const TEMWTextSpace kTenth{.Horizontal = 1, .D2P = 10, .Size = 1};
 
 struct DecodeCase {
     const char* name;

@@ -109,8 +109,6 @@ struct TEMWParser::TTextAxes {
     double Horizontal = 0;  // drawing units per logical unit along x
     double Size = 0;        // the font size, points
     double D2P = 1;         // points per drawing unit
-    // A recorded advance (logical units) in text space.
-    double ToTextSpace(double dx) const { return dx * Horizontal / D2P / Size; }
 };
 
 // Where the first character's baseline starts (points) and how the text turns.
@@ -215,7 +213,7 @@ void TEMWParser::DrawText(const TEMWTextItem& t) {
     if (!TextAxes(axes))
         return;
     const TEMWTextCharacters chars =
-        DecodeTextCharacters(t, dc_.Font.charSet, [&](double dx) { return axes.ToTextSpace(dx); });
+        DecodeTextCharacters(t, dc_.Font.charSet, {axes.Horizontal, axes.D2P, axes.Size});
     const int style = c.FontRequest.Style;
     const double hScaling = chars.Spaced && chars.Ansi ? 100.0 : textHScale_;
     TEMWTextPainter painter(c, fontGetter_, hScaling, chars.GlyphIndexes);

@@ -9,7 +9,7 @@ namespace cvp::pdf {
 using emf::ETO_GLYPH_INDEX;
 
 TEMWTextCharacters DecodeTextCharacters(const TEMWTextItem& t, uint8_t charSet,
-                                        const std::function<double(double)>& toTextSpace) {
+                                        const TEMWTextSpace& space) {
     TEMWTextCharacters r;
     const size_t count = t.Wide ? t.Text.size() : t.Bytes.size();
     r.GlyphIndexes = t.Wide && (t.Options & ETO_GLYPH_INDEX);
@@ -17,7 +17,7 @@ TEMWTextCharacters DecodeTextCharacters(const TEMWTextItem& t, uint8_t charSet,
     r.Spaced = !t.Dx.empty();
     if (r.Ansi) {
         for (size_t i = 0; i < t.Dx.size() && i < count; ++i) {
-            r.AnsiAdvances.push_back(toTextSpace(t.Dx[i]));
+            r.AnsiAdvances.push_back(space.FromLogical(t.Dx[i]));
             r.DxSum += t.Dx[i];
         }
         return r;
@@ -27,7 +27,7 @@ TEMWTextCharacters DecodeTextCharacters(const TEMWTextItem& t, uint8_t charSet,
     if (t.Wide) {
         text = t.Text;
         for (size_t i = 0; i < t.Dx.size() && i < count; ++i) {
-            unitAdvances.push_back(toTextSpace(t.Dx[i]));
+            unitAdvances.push_back(space.FromLogical(t.Dx[i]));
             r.DxSum += t.Dx[i];
         }
     } else {
@@ -38,7 +38,7 @@ TEMWTextCharacters DecodeTextCharacters(const TEMWTextItem& t, uint8_t charSet,
             double dx = 0;
             for (uint32_t k = 0; k < n && at < t.Dx.size(); ++k, ++at)
                 dx += t.Dx[at];
-            unitAdvances.push_back(toTextSpace(dx));
+            unitAdvances.push_back(space.FromLogical(dx));
             r.DxSum += dx;
         }
         if (!r.Spaced)

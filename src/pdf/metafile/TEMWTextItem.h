@@ -3,7 +3,6 @@
 // characters with their recorded advances in text space.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +33,18 @@ struct TEMWTextCharacters {
     double DxSum = 0;              // the recorded advances, logical units
 };
 
-// toTextSpace: a recorded advance (logical units) in text space. A
-// multi-byte character of an 8-bit character set advances by the sum of its
-// bytes' advances.
+// How recorded advances (logical units) become text space (ems of the font
+// size): through the drawing units of one logical unit along x.
+struct TEMWTextSpace {
+    double Horizontal = 0;  // drawing units per logical unit along x
+    double D2P = 1;         // points per drawing unit
+    double Size = 0;        // the font size, points
+    double FromLogical(double dx) const { return dx * Horizontal / D2P / Size; }
+};
+
+// A multi-byte character of an 8-bit character set advances by the sum of
+// its bytes' advances.
 TEMWTextCharacters DecodeTextCharacters(const TEMWTextItem& t, uint8_t charSet,
-                                        const std::function<double(double)>& toTextSpace);
+                                        const TEMWTextSpace& space);
 
 }  // namespace cvp::pdf
