@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ExtensionItem.h"
-#include "shell/MimePackage.h"
-#include "shell/StartupArgs.h"
+#include "desktop/ExtensionItem.h"
+#include "desktop/MimePackage.h"
+#include "shell/window/startup/StartupArgs.h"
 
 using namespace cvp::shell;
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/SettingsValues.h"
+#include "shell/settings/SettingsValues.h"
 
 using namespace cvp::shell;
 

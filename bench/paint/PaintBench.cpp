@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "pageprinter/TPagePrinter.h"
-#include "shell/TPreviewPanel.h"
+#include "shell/preview/TPreviewPanel.h"
 
 namespace {
 

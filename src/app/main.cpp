@@ -6,7 +6,7 @@
 #include "app/Commands.h"
 
 #ifdef CVP_WITH_GUI
-#include "shell/RunViewer.h"
+#include "shell/window/startup/RunViewer.h"
 #endif
 
 using namespace cvp::app;

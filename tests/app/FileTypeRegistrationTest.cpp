@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/DesktopSandbox.h"
+#include "helpers/DesktopSandbox.h"
 #include "helpers/Judges.h"
 
 namespace fs = std::filesystem;

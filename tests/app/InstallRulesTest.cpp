@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/DesktopSandbox.h"
+#include "helpers/DesktopSandbox.h"
 
 namespace fs = std::filesystem;
 using cvp::test::RunProgram;

@@ -1,0 +1,276 @@
+#include "shell/dialogs/TfrmPrint.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "pageprinter/PageRange.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/TPrinterGroup.h"
+#include "support/MessageText.h"
+
+namespace cvp::shell {
+namespace {
+
+constexpr int kClientWidth = 511;
+constexpr int kClientHeight = 406;
+const char* const kInvalidRange = "This is not a valid Print Range";
+
+// One sheet of the collate pictures, its page number on it.
+void DrawSheet(QPainter& painter, int x, int y, int number) {
+    const QRect sheet(x, y, 17, 23);
+    painter.fillRect(sheet, Qt::white);
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.drawText(sheet, Qt::AlignCenter, QString::number(number));
+}
+
+}  // namespace
+
+QPixmap TfrmPrint::CollatePicture(int index) {
+    QPixmap picture(100, 60);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    if (index == 0) {
+        // two sets, each 1, 2, 3
+        for (int set = 0; set < 2; ++set)
+            for (int page = 3; page >= 1; --page)
+                DrawSheet(painter, 8 + set * 48 + (page - 1) * 7, 8 + (3 - page) * 7, page);
+    } else {
+        // each page twice before the next
+        for (int page = 1; page <= 3; ++page)
+            for (int copy = 1; copy >= 0; --copy)
+                DrawSheet(painter, 4 + (page - 1) * 32 + copy * 7, 12 + (1 - copy) * 7, page);
+    }
+    return picture;
+}
+
+TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter,
+                     const QString& skinName)
+    : QDialog(owner), pagePrinter_(pagePrinter) {
+    setObjectName("frmPrint");
+    setWindowTitle("Print");
+    setSizeGripEnabled(false);
+
+    cxPageControl1 = new QTabWidget(this);
+    cxPageControl1->setObjectName("cxPageControl1");
+    auto* options = new QWidget(cxPageControl1);
+    cxPageControl1->addTab(options, "Options");
+
+    printerGroup = new TPrinterGroup(pagePrinter.Printer(), options);
+
+    auto* range = new QGroupBox("Print Range", options);
+    range->setObjectName("grpPrintRange");
+    rbAll = new QRadioButton("All", range);
+    rbAll->setObjectName("rbAll");
+    rbAll->setChecked(true);
+    rbCurrent = new QRadioButton("Curr&ent Page", range);
+    rbCurrent->setObjectName("rbCurrent");
+    rbPages = new QRadioButton("Pa&ges", range);
+    rbPages->setObjectName("rbPages");
+    edPages = new QLineEdit(range);
+    edPages->setObjectName("edPages");
+    RadioButton4 = new QRadioButton("Selection", range);
+    RadioButton4->setObjectName("RadioButton4");
+    RadioButton4->setEnabled(false);
+    auto* hint =
+        new QLabel("Enter page numbers separated by commas. For Example 1,3,5,7,50-55,99-", range);
+    hint->setWordWrap(true);
+    // A wrapped label asks for one line's height; the hint needs three.
+    hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 3);
+    auto* rangeGrid = new QGridLayout(range);
+    rangeGrid->addWidget(rbAll, 0, 0, 1, 2);
+    rangeGrid->addWidget(rbCurrent, 1, 0, 1, 2);
+    rangeGrid->addWidget(rbPages, 2, 0);
+    rangeGrid->addWidget(edPages, 2, 1);
+    rangeGrid->addWidget(RadioButton4, 3, 0, 1, 2);
+    rangeGrid->addWidget(hint, 4, 0, 1, 2);
+    rangeGrid->setColumnStretch(1, 1);
+
+    auto* copies = new QGroupBox("Copies", options);
+    copies->setObjectName("grpCopies");
+    edNumCopies = new QSpinBox(copies);
+    edNumCopies->setObjectName("edNumCopies");
+    edNumCopies->setRange(1, 9999);
+    chkCollate = new QCheckBox("Collate", copies);
+    chkCollate->setObjectName("chkCollate");
+    imgCollate = new QLabel(copies);
+    imgCollate->setObjectName("imgCollate");
+    imgCollate->setFixedSize(100, 60);
+    auto* copiesLabel = new QLabel("Number Of Copies", copies);
+    copiesLabel->setBuddy(edNumCopies);
+    auto* copiesGrid = new QGridLayout(copies);
+    copiesGrid->addWidget(copiesLabel, 0, 0);
+    copiesGrid->addWidget(edNumCopies, 0, 1);
+    copiesGrid->addWidget(imgCollate, 1, 0, 2, 1);
+    copiesGrid->addWidget(chkCollate, 1, 1);
+    copiesGrid->setRowStretch(3, 1);
+
+    auto* optionsGrid = new QGridLayout(options);
+    optionsGrid->addWidget(printerGroup, 0, 0, 1, 2);
+    optionsGrid->addWidget(range, 1, 0);
+    optionsGrid->addWidget(copies, 1, 1);
+    optionsGrid->setColumnStretch(0, 1);
+    optionsGrid->setColumnStretch(1, 1);
+
+    const TDialogFrame frame = BuildDialogFrame(this, cxPageControl1, skinName, 0);
+    dxRibbon1 = frame.strip;
+    btnOK = frame.ok;
+    btnCancel = frame.cancel;
+    resize(kClientWidth, kClientHeight);
+
+    connect(printerGroup, &TPrinterGroup::PrinterInfoRefreshed, this, &TfrmPrint::RefreshCopies);
+    connect(chkCollate, &QCheckBox::toggled, this, &TfrmPrint::chkCollateClick);
+    for (QRadioButton* button : {rbAll, rbCurrent, rbPages, RadioButton4})
+        connect(button, &QRadioButton::clicked, this, [this, button] { rbPageSelClick(button); });
+    connect(edPages, &QLineEdit::textChanged, this, &TfrmPrint::edPagesPropertiesChange);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmPrint::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmPrint::btnCancelClick);
+
+    // FormCreate
+    AllowClose = true;
+    laidOutFor_ = printerGroup->CurrentPage();
+    chkCollateClick();
+    printerGroup->RefreshPrinterInfo();
+}
+
+void TfrmPrint::RefreshCopies() {
+    int copies = 1;
+    if (auto* printer = pagePrinter_.Printer()) {
+        try {
+            copies = printer->Copies();
+        } catch (const std::exception&) {
+            // a printer without device settings prints one copy
+        }
+    }
+    edNumCopies->setValue(copies);
+}
+
+void TfrmPrint::chkCollateClick() {
+    imgCollate->setPixmap(CollatePicture(chkCollate->isChecked() ? 0 : 1));
+}
+
+void TfrmPrint::rbPageSelClick(QRadioButton* sender) {
+    if (sender == rbAll) {
+        PageSelection = 0;
+        AllowClose = true;
+    } else if (sender == rbCurrent) {
+        PageSelection = 1;
+        AllowClose = true;
+    } else if (sender == rbPages) {
+        PageSelection = 2;
+    }
+}
+
+void TfrmPrint::edPagesPropertiesChange() {
+    PageSelection = 2;
+    rbPages->setChecked(true);
+}
+
+void TfrmPrint::btnOKClick() {
+    btnCancel->setEnabled(false);
+    printing_ = true;
+    AllowClose = PrintAsChosen();
+    printing_ = false;
+    // the close query
+    btnCancel->setEnabled(true);
+    if (AllowClose)
+        accept();
+}
+
+bool TfrmPrint::PrintAsChosen() {
+    auto& pp = pagePrinter_;
+    // The check box chooses the job's target only: left on, the next layout
+    // would write its text over the report's own file.
+    struct PrintToFileOff {
+        cvp::pageprinter::TPagePrinter& pp;
+        ~PrintToFileOff() {
+            try {
+                pp.SetPrintToFile(false);
+            } catch (...) {
+            }
+        }
+    } printToFileOff{pp};
+    try {
+        const QString copiesText = edNumCopies->cleanText().trimmed();
+        pp.SetCopies(copiesText.isEmpty() ? 1 : edNumCopies->value());
+        pp.SetCollate(chkCollate->isChecked());
+        // What is printed is what the preview shows: for another printer or
+        // paper the report is laid out again first, and the range is read
+        // against that layout.
+        const auto current = printerGroup->CurrentPage();
+        if (current != laidOutFor_ && LayOutAgain) {
+            if (!LayOutAgain())
+                return false;
+            laidOutFor_ = printerGroup->CurrentPage();
+        }
+        pp.SetPrintToFile(printerGroup->chpPrintToFile->isChecked());
+        switch (PageSelection) {
+            case 0:
+                pp.SetFromPage(1);
+                pp.SetToPage(pp.PageCount());
+                if (pp.PageCount() > 0)
+                    pp.Print();
+                return true;
+            case 1:
+                pp.SetFromPage(pp.PageNumber());
+                pp.SetToPage(pp.PageNumber());
+                if (pp.PageCount() > 0)
+                    pp.Print();
+                return true;
+            default: {
+                std::vector<std::string> list;
+                const int count = cvp::pageprinter::ParsePageRange(edPages->text().toStdString(),
+                                                                   pp.PageCount(), list);
+                if (count == 0 || !cvp::pageprinter::PageListInRange(list, pp.PageCount())) {
+                    cvp::support::ShowMessageText(kInvalidRange);
+                    edPages->setFocus();
+                    return false;
+                }
+                pp.PrintPages(list);
+                return true;
+            }
+        }
+    } catch (const std::exception& e) {
+        // The choices stay, so that another printer or a file can be tried.
+        cvp::support::ShowMessageText(e.what());
+        return false;
+    }
+}
+
+void TfrmPrint::btnCancelClick() {
+    printerGroup->RestoreOpening();
+    AllowClose = true;
+    QDialog::reject();
+}
+
+void TfrmPrint::reject() {
+    // Escape and the close box: Cancel while it can be pressed
+    if (btnCancel->isEnabled() && !printing_)
+        btnCancelClick();
+}
+
+void TfrmPrint::closeEvent(QCloseEvent* event) {
+    if (printing_ || !AllowClose) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace cvp::shell

@@ -1,0 +1,505 @@
+#include "shell/window/TfrmPreview.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+#include "document/DocumentPrefetch.h"
+#include "document/DocumentReader.h"
+#include "history/THistoryStore.h"
+#include "history/THistoryWriter.h"
+#include "shell/bars/BarFocus.h"
+#include "shell/bars/TBarCombo.h"
+#include "shell/bars/TBarLayout.h"
+#include "shell/bars/TFindBar.h"
+#include "shell/look/ColourSchemes.h"
+#include "shell/look/ProgramIcon.h"
+#include "shell/preview/TPreviewPanel.h"
+#include "shell/settings/DialogFolders.h"
+#include "shell/settings/ViewerSettings.h"
+#include "shell/window/QtTickDispatcher.h"
+#include "shell/window/ShellPrintJobFeedback.h"
+#include "shell/window/TPrinterListWatch.h"
+#include "shell/window/startup/MissingDocument.h"
+#include "support/FileChecks.h"
+#include "support/MessageText.h"
+#include "support/TacAccurateTimer.h"
+#include "support/VersionInfo.h"
+
+namespace cvp::shell {
+
+namespace {
+
+constexpr int kTimerIntervalMs = 1000;
+constexpr int kPreviewGap = 8;
+
+}  // namespace
+
+TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent,
+                         cvp::document::DocumentPrefetch* prefetch)
+    : QMainWindow(parent), prefetch_(prefetch) {
+    setObjectName("frmPreview");
+    // The core's messages appear as message boxes over this window.
+    previousSink_ = cvp::support::SetMessageSink([this](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                        QString::fromStdString(text), QMessageBox::Ok, this);
+        // The texts name files, and a name like "<b>x</b>.txt" is no markup.
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    });
+    FormCreate(args);
+}
+
+TfrmPreview::~TfrmPreview() {
+    // The find bar, hidden as the window's widgets go, must not report to a
+    // window that is no longer one.
+    if (findBar != nullptr)
+        findBar->ShowProgress = nullptr;
+    FormDestroy();
+    cvp::support::SetMessageSink(previousSink_);
+}
+
+void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
+    ExitRequested = false;
+    DocumentPath.clear();
+    SaveToolbarOnClose = false;
+    LoadSettings = true;
+    Startup = ParseStartupArgs(args);
+    DocumentPath = Startup.documentPath;
+    SaveToolbarOnClose = Startup.saveToolbarOnClose;
+    LoadSettings = Startup.loadSettings;
+    ExitRequested = Startup.exitRequested;
+    if (ExitRequested) {
+        // Nothing of the window is prepared; the registration switches have
+        // run before any window existed, and the caller ends the program.
+        return;
+    }
+    formCreated_ = true;
+    // Boxes shown during start-up run an event loop; whatever it delivers
+    // finds a document, empty until one is read.
+    DocumentLines = std::make_shared<cvp::document::DocumentLines>();
+    RawDocumentLines = DocumentLines;
+
+    pagePrinter_ = std::make_unique<cvp::pageprinter::TPagePrinter>();
+    // Print jobs ask their questions here; the window shows no progress
+    // dialog, and stays responsive while a job goes to the queue.
+    jobFeedback_ = std::make_unique<ShellPrintJobFeedback>(*pagePrinter_, this);
+    pagePrinter_->SetJobFeedback(jobFeedback_.get());
+    pagePrinter_->SetShowProgress(false);
+    if (auto* printer = pagePrinter_->Printer())
+        printer->ProcessMessages = [] { QCoreApplication::processEvents(); };
+    previewPanel = new TPreviewPanel(*pagePrinter_, this);
+    previewPanel->setObjectName("previewPanel");
+    if (const char* timing = std::getenv("CVPREVIEW_TIMING"); timing != nullptr && *timing) {
+        timing_ = true;
+        timingExit_ = std::string(timing) == "exit";
+        previewPanel->OnPagePainted = [this](int page) {
+            if (page != 1 || firstPaintTold_)
+                return;
+            firstPaintTold_ = true;
+            TellTiming("first page painted");
+        };
+    }
+    ApplyPreviewPanelSettings();
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
+    layout->addWidget(previewPanel);
+    setCentralWidget(centre);
+    previewPanel->installEventFilter(this);
+    previewPanel->viewport()->installEventFilter(this);
+    qApp->installEventFilter(this);
+    connect(previewPanel, &TPreviewPanel::WheelDown, this, [this] {
+        if (actNextPage->isEnabled())
+            actExecute(actNextPage);
+    });
+    connect(previewPanel, &TPreviewPanel::WheelUp, this, [this] {
+        if (actPrevPage->isEnabled())
+            actExecute(actPrevPage);
+    });
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    CreateFindBar();
+    CreateStatusBar();
+    CreateBarItems();
+    printerWatch_ = new TPrinterListWatch(this);
+    connect(printerWatch_, &TPrinterListWatch::ListChanged, this, &TfrmPreview::PrinterListChanged);
+    SetScreenTips();
+    ReturnFocusAfterBarUse(*this);
+    setWindowIcon(ProgramIcon());
+    resize(1000, 760);
+
+    dxThemeCombo->Fill(ColourSchemeNames());
+    dxThemeCombo->SetText(SkinName);
+    SetStateIndicator(false);
+
+    // Active from its creation: the first tick lays out whatever is loaded by then.
+    tickDispatcher_ = std::make_unique<QtTickDispatcher>();
+    acAccurateTimer1 = std::make_unique<cvp::support::TacAccurateTimer>(*tickDispatcher_);
+    acAccurateTimer1->SetInterval(kTimerIntervalMs);
+    acAccurateTimer1->OnTimer = [this](cvp::support::TacAccurateTimer&) {
+        acAccurateTimer1Timer();
+    };
+
+    TellTiming("window built");
+    HistoryPath = cvp::history::THistoryStore::HistoryPath();
+    // The store enciphers with the phrase it is opened with, so the stored
+    // one must be known before the history opens.
+    if (std::optional<QString> notice = SetAsideDamagedSettings())
+        cvp::support::ShowMessageText(notice->toStdString());
+    HistoryPassPhrase = StoredHistoryPassPhrase();
+    OpenHistory();
+    FillHistoryList();
+
+    show();
+    FormShow();
+
+    dxFontSize->Fill({"Auto", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "16",
+                      "20", "24", "32"});
+    // The same form as the zoom commands show ("110%").
+    dxZoom->Fill(
+        {"500%", "200%", "150%", "100%", "75%", "50%", "25%", "10%", "Text Width", "Whole Page"});
+    dxZoom->SetText("Whole Page");
+    previewPanel->ZoomToFit();
+
+    ApplyInitialSettings();
+    // From here on a tick may lay out; one that came earlier (during a box
+    // about the history, say) left its request for the next tick.
+    layoutReady_ = true;
+
+    if (DocumentPath.empty() || !cvp::support::FileExistsNotDir(DocumentPath)) {
+        // The dialog then starts in that folder, or in the missing file's.
+        if (!DocumentPath.empty())
+            if (const std::string why = WhyNoDocument(DocumentPath); !why.empty())
+                cvp::support::ShowMessageText(why);
+        QString chosen;
+        if (!RunOpenDialog(chosen)) {
+            close();
+            return;
+        }
+        DocumentPath = QFile::encodeName(chosen).toStdString();
+    }
+    startupCompleted_ = true;
+    if (cvp::support::FileExistsNotDir(DocumentPath)) {
+        try {
+            LoadDocumentFile(DocumentPath);
+        } catch (const std::exception& e) {
+            cvp::support::ShowMessageText(DocumentPath + ": " + e.what());
+            return;
+        }
+        AddToHistory();
+        RequestLayoutNow();
+    }
+}
+
+void TfrmPreview::FormShow() {
+    if (ExitRequested)
+        return;
+    const auto version = cvp::support::ReadVersionInfo(cvp::support::ExecutablePath());
+    const QString description = version.fileDescription.empty()
+                                    ? QStringLiteral("Corvane Preview")
+                                    : QString::fromStdString(version.fileDescription);
+    QApplication::setApplicationName(description);
+    setWindowTitle(description + " - v" + QString::fromStdString(version.fileVersion));
+    setVisible(true);
+    raise();
+    activateWindow();
+    RequestLayout();
+}
+
+void TfrmPreview::FormDestroy() {
+    if (!formCreated_)
+        return;
+    acAccurateTimer1.reset();
+    qApp->removeEventFilter(this);
+    if (!ExitRequested) {
+        SaveViewerSettings(*this);
+        // The entry of a report just opened is kept: the window, closed
+        // already, waits here for its write to end.
+        StopHistoryWriter();
+        SaveHistory();
+    }
+    StopHistoryWriter();
+    history_.reset();
+    DocumentLines.reset();
+}
+
+// The main window's own look and page settings for its preview.
+void TfrmPreview::ApplyPreviewPanelSettings() {
+    previewPanel->setFrameShape(QFrame::NoFrame);
+    previewPanel->SetColor(palette().color(QPalette::Dark));
+    previewPanel->SetGradientBackground(false);
+    previewPanel->SetShadowColor(palette().color(QPalette::Shadow));
+    auto& pp = *pagePrinter_;
+    pp.SetMarginTop(0.5);
+    pp.SetMarginBottom(0.5);
+    pp.SetMarginLeft(0.5);
+    pp.SetMarginRight(0.5);
+    pp.SetPageBorderOffset(0.05);
+    pp.SetWordWrap(false);
+    previewPanel->SetZoomPercent(44);
+}
+
+void TfrmPreview::ApplyInitialSettings() {
+    const bool wasBusy = Busy;
+    Busy = true;
+    dxThemeCombo->SetText("SevenClassic");
+    FillFontList();
+    FillPrinterList();
+    dxFont->SetItemIndex(0);
+    dxFontSize->SetItemIndex(0);
+    AutoFit = true;
+    actAutoScale->setChecked(true);
+    MinFontSize = 2;
+    dxFontSize->SetText("Auto");
+    auto& pp = *pagePrinter_;
+    pp.SetTitle("Corvane Preview");
+    pp.SetFilename(DocumentPath);
+    pp.SetWordWrap(false);
+    PDFViewAction = StoredPdfViewAction();
+    ShowMaxHistItems(StoredMaxHistoryItems());
+    TStoredTexts stored;
+    MaxLines = 0;
+    if (LoadSettings) {
+        if (RestoreBarsAndPlacement(*this)) {
+            stored = ReadStoredTexts();
+            // Shown as code would set them: with Busy set only the colour
+            // scheme and the zoom take effect here.
+            if (stored.font)
+                dxFont->SetText(*stored.font);
+            if (stored.fontSize)
+                dxFontSize->SetText(*stored.fontSize);
+            if (stored.printer)
+                dxPrinter->SetText(*stored.printer);
+            if (stored.theme)
+                dxThemeCombo->SetText(*stored.theme);
+            if (stored.zoom)
+                dxZoom->SetText(*stored.zoom);
+            if (stored.pdfZoom)
+                dxPDFzoom->setValue(*stored.pdfZoom);
+        }
+        MaxLines = StoredMaxLines();
+    }
+    ShowZoomText(previewPanel->ZoomPercent());
+    AutoFontSize = 12;
+    const int family =
+        dxFont->findText(QString::fromStdString(pp.Font().name), Qt::MatchFixedString);
+    if (family >= 0)
+        dxFont->SetItemIndex(family);
+    else
+        dxFont->SetText(QString::fromStdString(pp.Font().name));
+    Busy = wasBusy;
+
+    // The report comes back in the font, size and printer it was left in,
+    // and the first layout shows it at the zoom it was left at.
+    if (stored.font && dxFont->findText(*stored.font, Qt::MatchFixedString) >= 0) {
+        dxFont->SetText(*stored.font);
+        dxFontChange();
+    }
+    if (stored.fontSize && dxFontSize->findText(*stored.fontSize) >= 0) {
+        dxFontSize->SetText(*stored.fontSize);
+        dxFontSizeChange();
+    }
+    if (stored.printer) {
+        const int index = dxPrinter->findText(*stored.printer);
+        auto* printer = pp.Printer();
+        if (index >= 0 && printer && index != printer->SelectedIndex()) {
+            dxPrinter->SetItemIndex(index);
+            dxPrinterChange();
+        }
+    }
+    if (stored.zoom && dxZoom->findText(*stored.zoom) >= 0)
+        firstPassZoom_ = *stored.zoom;
+    UpdateNavigation();
+}
+
+void TfrmPreview::dxThemeComboChange() {
+    SkinName = dxThemeCombo->Text();
+    ApplyColourScheme(SkinName);
+    // The preview's surroundings follow the scheme too.
+    previewPanel->SetColor(QApplication::palette().color(QPalette::Dark));
+    previewPanel->SetShadowColor(QApplication::palette().color(QPalette::Shadow));
+}
+
+bool TfrmPreview::RunOpenDialog(QString& chosen) {
+    QFileDialog dialog(this, "Select File");
+    dialog.setObjectName("odInputFile");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter("All Files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(OpenDialogFolder(DocumentPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosen = dialog.selectedFiles().front();
+    return true;
+}
+
+void TfrmPreview::TellTiming(const char* moment) const {
+    if (!timing_)
+        return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "cvpreview: %s at %.3f\n", moment, now);
+}
+
+void TfrmPreview::LoadDocumentFile(const std::string& path) {
+    cvp::document::DocumentReadNotes notes;
+    // Only the first report can have been read ahead; a later one is read now.
+    auto* prefetch = std::exchange(prefetch_, nullptr);
+    if (auto read = prefetch ? prefetch->Take(path) : std::nullopt) {
+        notes = read->notes;
+        ReplaceDocumentLines(std::move(read->lines));
+    } else {
+        // A pipe or a device would block the window or never end.
+        ReplaceDocumentLines(cvp::document::ReadDocumentFile(
+            path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
+    }
+    documentFromFile_ = true;
+    TellTiming("document read");
+    ShowReadNotice(notes);
+}
+
+void TfrmPreview::ShowReadNotice(const cvp::document::DocumentReadNotes& notes) {
+    QString text;
+    if (notes.nulOffset) {
+        const QString name = QFileInfo(QFile::decodeName(DocumentPath.c_str())).fileName();
+        text = name + ": " + QString::fromStdString(cvp::document::NulCutNotice(*notes.nulOffset));
+    }
+    if (noticePanel == nullptr)
+        return;
+    noticePanel->setText(text);
+    noticePanel->setVisible(!text.isEmpty());
+}
+
+void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
+    ReplaceDocumentLines(std::make_shared<const cvp::document::DocumentLines>(std::move(lines)));
+}
+
+void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::DocumentLines> lines) {
+    // A layout pass in progress keeps the lines it started with.
+    RawDocumentLines = std::move(lines);
+    DocumentLines = RawDocumentLines;
+    documentFromFile_ = false;
+    ShowReadNotice({});
+    // Another document: the place in the last one means nothing in it.
+    place_.Forget();
+    DocumentEncoding = "auto";
+    ShowEncodingName(DocumentEncoding);
+}
+
+void TfrmPreview::RequestLayout() {
+    acAccurateTimer1->SetActive(true);
+}
+
+bool TfrmPreview::LayoutRequested() const {
+    return acAccurateTimer1->Active();
+}
+
+void TfrmPreview::closeEvent(QCloseEvent* event) {
+    if (passRunning_) {
+        // Closing from inside the pass would pull its pages away under it.
+        exitAfterPass_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TfrmPreview::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip && hintPanel != nullptr) {
+        // DisplayHint: the hint of the item under the mouse.
+        hintPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (previewPanel != nullptr && watched == previewPanel && event->type() == QEvent::Resize) {
+        // FormResize: the preview keeps its gaps through the layout; a whole
+        // page stays whole.
+        if (dxZoom != nullptr && dxZoom->Text() == "Whole Page")
+            previewPanel->ZoomToFit();
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An editable list's line edit claims Ctrl+C, Ctrl+Home and the like
+        // for itself; the window's commands come first wherever the focus is.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            IsCommandShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A field the user types into keeps its characters ("iso-8859-2").
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && !edit->isReadOnly())
+            return false;
+        if (widget != nullptr && widget->window() == this)
+            return FormKeyPress(static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmPreview::IsCommandShortcut(const QKeyEvent& event) const {
+    const QKeySequence pressed(event.keyCombination());
+    for (const QAction* action : actions()) {
+        if (!action->shortcut().isEmpty() &&
+            action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    }
+    return false;
+}
+
+bool TfrmPreview::FormKeyPress(QKeyEvent* event) {
+    // Typed characters reach the window before its controls; a command that
+    // is switched off (during a layout pass) is not run by its key either.
+    const QString text = event->text();
+    auto run = [this](QAction* action) {
+        if (action->isEnabled())
+            actExecute(action);
+        return true;
+    };
+    if (text == "+" || text == "=")
+        return run(actZoomIn);
+    if (text == "-" || text == "_")
+        return run(actZoomOut);
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && focus != previewPanel && focus != previewPanel->viewport() &&
+            focus != this)
+            return false;  // lists and spin edits keep their arrow keys
+        QScrollBar* bar = previewPanel->verticalScrollBar();
+        bar->setValue(bar->value() + (event->key() == Qt::Key_Up ? -10 : 10));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace cvp::shell

@@ -1,0 +1,333 @@
+#pragma once
+// The viewer's main window: the document, its layout on the timer, the
+// commands, bars and status bar, Save as PDF and the history.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/DocumentLines.h"
+#include "document/DocumentMeasure.h"
+#include "pageprinter/TPagePrinter.h"
+#include "shell/window/KeptPlace.h"
+#include "shell/window/startup/StartupArgs.h"
+
+class QAction;
+class QCloseEvent;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSpinBox;
+class QToolBar;
+
+namespace cvp::document {
+class DocumentPrefetch;
+struct DocumentReadNotes;
+}  // namespace cvp::document
+namespace cvp::history {
+class THistoryStore;
+class THistoryWriter;
+}  // namespace cvp::history
+namespace cvp::support {
+class TacAccurateTimer;
+}
+namespace cvp::shell {
+
+class QtTickDispatcher;
+class ShellPrintJobFeedback;
+class TPrinterListWatch;
+class TBarLayout;
+class TBarCombo;
+class TFindBar;
+class TPreviewPanel;
+
+class TfrmPreview : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the window's start-up with the arguments after the program path.
+    // prefetch: where the report named in args may be read already.
+    explicit TfrmPreview(const std::vector<std::string>& args, QWidget* parent = nullptr,
+                         cvp::document::DocumentPrefetch* prefetch = nullptr);
+    ~TfrmPreview() override;
+
+    // False when start-up ended the program (a registration switch, or the
+    // open dialog cancelled): the caller then quits without a message loop.
+    bool StartupCompleted() const { return startupCompleted_; }
+
+    // --- state -------------------------------------------------------------
+    std::string DocumentPath;
+    std::shared_ptr<const cvp::document::DocumentLines> DocumentLines;
+    bool ExitRequested = false;
+    bool SaveToolbarOnClose = false;
+    bool LoadSettings = true;
+    std::string HistoryPath;
+    QString SkinName = "SevenClassic";
+    StartupArgs Startup;
+
+    bool AutoFit = true;
+    int AutoFontSize = 12;
+    int MinFontSize = 2;
+    int MaxLines = 200;
+    cvp::document::DocumentMeasure Measure;
+    bool Busy = false;
+    // Set while Save as PDF writes: the pages must not be laid out meanwhile.
+    bool SavingPdf = false;
+    int PDFViewAction = 0;
+    // The file name the PDF save dialog keeps between saves, and the folder
+    // the last successful save went to.
+    QString SaveDialogFileName;
+    QString SaveDialogFolder;
+
+    cvp::pageprinter::TPagePrinter& PagePrinter() { return *pagePrinter_; }
+    TPreviewPanel* previewPanel = nullptr;
+
+    // --- operations shared by the commands ----------------------------------
+    // Asks for a layout pass at the timer's next tick.
+    void RequestLayout();
+    bool LayoutRequested() const;
+    // The timer's tick: one layout pass when one was asked for.
+    void acAccurateTimer1Timer();
+    void MeasureDocument();
+    void RenderDocument();
+    // A change of font, size or page setup keeps the first line on view:
+    // the pass that follows shows the page holding it.
+    void KeepPlace();
+    void SetCommandsEnabled(bool enabled);
+    void UpdateNavigation();
+    void ShowPageStatus(int pageNumber);
+    bool StateIndicatorRed() const { return stateRed_; }
+    void SetStateIndicator(bool red);
+    // The commands on the bars as the user arranged them (BarCommands.cpp).
+    TBarLayout& BarLayout() { return *barLayout_; }
+    void CustomiseBars();
+    // The bars' context menu: the bars, the menu bar and "Customise...".
+    QMenu* createPopupMenu() override;
+    // The percentages the zoom list accepts typed: those of its entries.
+    static constexpr int kTypedZoomMin = 10;
+    static constexpr int kTypedZoomMax = 500;
+
+    void actExecute(QAction* sender);
+    // Reads a document file into the lines; raises with the reason.
+    void LoadDocumentFile(const std::string& path);
+    // Says in the status bar what reading the file left out, or nothing.
+    void ShowReadNotice(const cvp::document::DocumentReadNotes& notes);
+    // A new document, as read: shown in the automatic encoding.
+    void ReplaceDocumentLines(cvp::document::DocumentLines lines);
+    void ReplaceDocumentLines(std::shared_ptr<const cvp::document::DocumentLines> lines);
+    // Shows the document read in another encoding ("auto", "utf-8", "cp437"...):
+    // from its file when it came from one, else from the lines as read.
+    // Raises EUnknownEncoding or the reading error.
+    void ShowDocumentInEncoding(const std::string& encoding);
+    // The document's lines as read (the history keeps these), and the
+    // encoding the shown lines were read in.
+    std::shared_ptr<const cvp::document::DocumentLines> RawDocumentLines;
+    std::string DocumentEncoding = "auto";
+
+    void SavePDF();
+    void OpenHistory();
+    void FillHistoryList();
+    void AddToHistory();
+    void ReopenHistoryItem();
+    void DeleteHistoryItem();
+    void ClearHistory();
+    void SaveHistory();
+    // Tells the user once that the history file cannot be written.
+    void HistoryWriteFailed(const std::string& why);
+    // Shows a stored "Max History Items" without asking anything.
+    void ShowMaxHistItems(int value);
+    // Returns once the entries being written in the background are in the
+    // history file, and the list knows their record numbers.
+    void WaitForHistoryWrites();
+
+    // --- commands --------------------------------------------------------------
+    QAction* actFirstPage = nullptr;
+    QAction* actPrevPage = nullptr;
+    QAction* actNextPage = nullptr;
+    QAction* actLastPage = nullptr;
+    QAction* actPageSetup = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actPrintSetup = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actAutoScale = nullptr;
+    QAction* actCopyAll = nullptr;
+    QAction* actExit = nullptr;
+    QAction* actOpen = nullptr;
+    QAction* actAbout = nullptr;
+    QAction* actDelHist = nullptr;
+    QAction* actClearHist = nullptr;
+    QAction* actSavePDF = nullptr;
+    QAction* actAskView = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actFontBar = nullptr;
+    QAction* actNavigateBar = nullptr;
+    QAction* actPrinterBar = nullptr;
+    QAction* actZoomBar = nullptr;
+    QAction* actMenuBar = nullptr;
+    QAction* actMain = nullptr;
+    QAction* actFind = nullptr;
+    QAction* actFindNext = nullptr;
+    QAction* actFindPrev = nullptr;
+    TFindBar* findBar = nullptr;
+
+    // --- bar lists and status bar ------------------------------------------------
+    TBarCombo* dxFont = nullptr;
+    TBarCombo* dxFontSize = nullptr;
+    TBarCombo* dxEncoding = nullptr;
+    TBarCombo* dxZoom = nullptr;
+    TBarCombo* dxGoToPage = nullptr;
+    TBarCombo* dxPrinter = nullptr;
+    TBarCombo* dxHistory = nullptr;
+    TBarCombo* dxThemeCombo = nullptr;
+    QSpinBox* dxPDFzoom = nullptr;
+    QSpinBox* dxMaxHist = nullptr;
+    QProgressBar* dxProgressBar1 = nullptr;
+    QLabel* pageStatusPanel = nullptr;
+    QToolBar* pageNoBar = nullptr;
+    QToolBar* progressBarPanel = nullptr;
+    QLabel* hintPanel = nullptr;
+    // What the user should know about the document on show (text a NUL cut
+    // off); empty and hidden otherwise.
+    QLabel* noticePanel = nullptr;
+    QLabel* stateIndicator = nullptr;
+
+    // The pass phrase of the history texts (a stored setting).
+    std::string HistoryPassPhrase;
+    // Opens a saved PDF in the desktop's viewer; tests put their own here.
+    std::function<void(const QString& path)> OpenPdfFile;
+
+    // A layout pass at once instead of at the timer's next tick: a report
+    // just opened is shown without waiting.
+    void RequestLayoutNow();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const std::vector<std::string>& args);
+    void FormShow();
+    void FormDestroy();
+    void ApplyInitialSettings();
+    void ApplyPreviewPanelSettings();
+    bool RunOpenDialog(QString& chosen);
+
+    // Building the window (MainActions.cpp, StatusPanels.cpp).
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void CreateBarItems();
+    void SetScreenTips();
+    void FillFontList();
+    void FillPrinterList();
+
+    // List handlers.
+    void dxFontChange();
+    void dxFontSizeChange();
+    void dxEncodingChange();
+    // Shows the name in the encoding list without reading anything again.
+    void ShowEncodingName(const std::string& name);
+    void dxZoomChange();
+    void dxGoToPageChange();
+    // Enter in the lists (TypedBarValues.cpp).
+    void dxZoomEntered();
+    void dxGoToPageEntered();
+    void dxPrinterChange();
+    void dxHistoryChange();
+    void dxThemeComboChange();
+    // Lowering the limit below the entries there are asks first.
+    void dxMaxHistChange(int value);
+    void UpdateHistoryCommands();
+
+    // Command branches (MainCommands.cpp).
+    void OpenCommand();
+    void CopyAllCommand();
+    void AutoScaleCommand();
+    void ZoomInCommand();
+    void ZoomOutCommand();
+    void PageSetupCommand();
+    // Print, Print Setup and the printer list that follows the print
+    // system (PrintCommands.cpp).
+    void PrintCommand();
+    void PrintSetupCommand();
+    // A layout pass now, for the printer now current, keeping the page on
+    // show where it still exists; false when the pass failed.
+    bool LayOutNow();
+    void PrinterListChanged();
+    // The find bar and its commands (FindCommands.cpp).
+    void CreateFindBar();
+    void FindCommand(QAction* sender);
+
+    void ShowZoomText(int percent);
+    bool FormKeyPress(QKeyEvent* event);
+    bool IsCommandShortcut(const QKeyEvent& event) const;
+
+    cvp::document::DocumentPrefetch* prefetch_ = nullptr;
+    std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter_;
+    std::unique_ptr<ShellPrintJobFeedback> jobFeedback_;
+    std::unique_ptr<cvp::history::THistoryStore> history_;
+    // Writes new entries in the background; an entry shows in the list at
+    // once, its item data "pending:<id>" until its record number is known.
+    std::unique_ptr<cvp::history::THistoryWriter> historyWriter_;
+    std::map<uint64_t, std::shared_ptr<const cvp::document::DocumentLines>> pendingHistory_;
+    // Writes over, reported from the writer's thread, not yet in the list.
+    std::mutex finishedWritesMutex_;
+    struct FinishedHistoryWrite {
+        uint64_t id;
+        std::optional<std::string> recNo;  // none: cancelled or failed
+        std::string error;                 // why it failed
+    };
+    std::vector<FinishedHistoryWrite> finishedWrites_;
+    // The record numbers the writes of this session gave their entries.
+    std::map<uint64_t, std::string> writtenRecNo_;
+    void TakeFinishedHistoryWrites();
+    void StopHistoryWriter();
+    std::unique_ptr<QtTickDispatcher> tickDispatcher_;
+    std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;
+    bool passRunning_ = false;
+    // Exit asked for during a pass: the pass stops, then the window closes.
+    bool exitAfterPass_ = false;
+    // The user zoomed during the pass: its end keeps that zoom.
+    bool zoomedDuringPass_ = false;
+    // With CVPREVIEW_TIMING set, the times of the first page painted and the
+    // last page laid out go to standard error ("exit": close after the pass).
+    bool timing_ = false;
+    // With CVPREVIEW_TIMING set: the moment, in seconds of the monotonic clock.
+    void TellTiming(const char* moment) const;
+    bool timingExit_ = false;
+    bool firstPaintTold_ = false;
+    bool lastPassFailed_ = false;
+    // The zoom the first layout pass shows instead of the whole page: the
+    // one the window was closed at.
+    QString firstPassZoom_;
+    TPrinterListWatch* printerWatch_ = nullptr;
+    std::unique_ptr<TBarLayout> barLayout_;
+    bool stateRed_ = false;
+    bool startupCompleted_ = false;
+    bool formCreated_ = false;
+    bool layoutReady_ = false;
+    // Whether the shown document can be read again from DocumentPath.
+    bool documentFromFile_ = false;
+    // The encoding chosen for each history entry in this run (the history
+    // file keeps the bytes only).
+    std::map<std::string, std::string> encodingByRecNo_;
+    KeptPlace place_;
+    // "Max History Items" as last accepted, put back when the user refuses.
+    int maxHistItems_ = 0;
+    // A failed history write was said, and no write has succeeded since.
+    bool historyWriteSaid_ = false;
+    std::function<void(const std::string&)> previousSink_;
+};
+
+}  // namespace cvp::shell

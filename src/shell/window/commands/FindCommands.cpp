@@ -1,0 +1,30 @@
+#include <QAction>
+#include <QLabel>
+
+#include "shell/bars/TFindBar.h"
+#include "shell/window/TfrmPreview.h"
+
+namespace cvp::shell {
+
+void TfrmPreview::CreateFindBar() {
+    // On a row of its own under the toolbars.
+    addToolBarBreak();
+    findBar = new TFindBar(*previewPanel, this);
+    addToolBar(findBar);
+    findBar->hide();
+    // In the hint panel: a status bar message would hide the page list.
+    findBar->ShowProgress = [this](const QString& text) { hintPanel->setText(text); };
+    connect(findBar, &TFindBar::PageShown, this, [this](int) { UpdateNavigation(); });
+}
+
+void TfrmPreview::FindCommand(QAction* sender) {
+    // F3 on a closed bar opens it, as Ctrl+F does, and searches at once.
+    if (sender == actFind || findBar->isHidden())
+        findBar->Open();
+    else if (sender == actFindNext)
+        findBar->FindNext();
+    else
+        findBar->FindPrevious();
+}
+
+}  // namespace cvp::shell

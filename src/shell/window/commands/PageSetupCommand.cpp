@@ -1,0 +1,93 @@
+// The Page Setup command: the dialog filled from the page printer and, on OK,
+// written back, with its effect on automatic fitting and a new layout.
+
+#include "shell/window/commands/PageSetupCommand.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shell/bars/TBarCombo.h"
+#include "shell/dialogs/TfrmPageSetup.h"
+#include "shell/window/TfrmPreview.h"
+
+namespace cvp::shell {
+namespace {
+
+using cvp::pageprinter::TPageBorder;
+using cvp::pageprinter::TPageBorders;
+using cvp::printing::TPrinterOrientation;
+
+constexpr char32_t kPageNumberFooter[] = U"&r Page &p";
+
+}  // namespace
+
+void FillPageSetup(TfrmPageSetup& dialog, const cvp::pageprinter::TPagePrinter& pp) {
+    const bool landscape = pp.Orientation() == TPrinterOrientation::poLandscape;
+    dialog.SetPaper(pp.PaperMetrics(), landscape);
+    dialog.FillMargin(dialog.edTop, pp.MarginTop());
+    dialog.FillMargin(dialog.edBottom, pp.MarginBottom());
+    dialog.FillMargin(dialog.edLeft, pp.MarginLeft());
+    dialog.FillMargin(dialog.edRight, pp.MarginRight());
+    const TPageBorders borders = pp.PageBorders();
+    dialog.btnTop->setChecked(borders.Contains(TPageBorder::pbTop));
+    dialog.btnBottom->setChecked(borders.Contains(TPageBorder::pbBottom));
+    dialog.btnLeft->setChecked(borders.Contains(TPageBorder::pbLeft));
+    dialog.btnRight->setChecked(borders.Contains(TPageBorder::pbRight));
+    dialog.FillOrientation(landscape);
+    dialog.chkPageNumbers->setChecked(!pp.FriendlyFooter().empty());
+}
+
+bool ApplyPageSetup(const TfrmPageSetup& dialog, cvp::pageprinter::TPagePrinter& pp) {
+    TPageBorders borders;
+    if (dialog.btnTop->isChecked())
+        borders.Include(TPageBorder::pbTop);
+    if (dialog.btnBottom->isChecked())
+        borders.Include(TPageBorder::pbBottom);
+    if (dialog.btnLeft->isChecked())
+        borders.Include(TPageBorder::pbLeft);
+    if (dialog.btnRight->isChecked())
+        borders.Include(TPageBorder::pbRight);
+    pp.SetPageBorders(borders);
+
+    const TPrinterOrientation chosen = dialog.btnPortrait->isChecked()
+                                           ? TPrinterOrientation::poPortrait
+                                           : TPrinterOrientation::poLandscape;
+    const bool turned = chosen != pp.Orientation();
+    // Turned first, so that the margins are held to the paper as it will lie.
+    pp.SetOrientation(chosen);
+    pp.SetMarginTop(dialog.MarginValue(dialog.edTop));
+    pp.SetMarginBottom(dialog.MarginValue(dialog.edBottom));
+    pp.SetMarginLeft(dialog.MarginValue(dialog.edLeft));
+    pp.SetMarginRight(dialog.MarginValue(dialog.edRight));
+    if (cvp::printing::TSMPrinter* printer = pp.Printer()) {
+        try {
+            printer->SetOrientation(pp.Orientation());
+        } catch (const cvp::printing::ESMPrinter&) {
+            // no device settings (no printer, or the fallback page): the page
+            // printer lays the page out turned all the same
+        }
+    }
+    pp.SetFriendlyFooter(dialog.chkPageNumbers->isChecked() ? kPageNumberFooter : U"");
+    return turned;
+}
+
+void TfrmPreview::PageSetupCommand() {
+    TfrmPageSetup dialog(this, SkinName);
+    FillPageSetup(dialog, PagePrinter());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    KeepPlace();
+    const bool turned = ApplyPageSetup(dialog, PagePrinter());
+    AutoFit = !turned;
+    actAutoScale->setChecked(!turned);
+    // With fitting off the size list shows the size the next layout keeps,
+    // so that Auto Scale and "Auto" in the list switch fitting on again.
+    if (turned)
+        dxFontSize->SetText(QString::number(PagePrinter().Font().size));
+    RequestLayout();
+}
+
+}  // namespace cvp::shell

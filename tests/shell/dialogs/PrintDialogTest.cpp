@@ -1,0 +1,389 @@
+// The Print and Print Setup dialogs in the window, against a private CUPS
+// scheduler: what they show, what reaches the queue, what Cancel puts back,
+// and the printer list following queues added while the window runs.
+
+#include <cups/cups.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "helpers/CupsJobs.h"
+#include "helpers/CupsTestServer.h"
+#include "helpers/Judges.h"
+#include "printing/TSMPrinter.h"
+#include "shell/bars/TBarCombo.h"
+#include "shell/dialogs/TPrinterGroup.h"
+#include "shell/dialogs/TfrmPrint.h"
+#include "shell/dialogs/TfrmPrintSetup.h"
+#include "shell/support/WindowTestSupport.h"
+
+namespace cvp::shell::testing {
+namespace {
+
+using cvp::printing::GlobalPrinter;
+using cvp::printing::TPrinterOrientation;
+using cvp::test::CupsTestServer;
+using cvp::test::HaveTool;
+using cvp::test::RunProgram;
+using Strings = std::vector<std::string>;
+
+// The program's printer asks the print server CUPS_SERVER names now.
+void FollowCupsServer() {
+    cupsSetServer(nullptr);
+    try {
+        GlobalPrinter().ReloadKeepingCurrent();
+        GlobalPrinter().SetSelectedIndex(-1);
+    } catch (const std::exception&) {
+        // no server, no default
+    }
+}
+
+// The first line of each sheet of a printed PDF.
+Strings SheetFirstLines(const std::string& pdf) {
+    auto run = RunProgram({"pdftotext", "-layout", pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Strings lines;
+    std::istringstream sheets(run.out);
+    std::string sheet;
+    while (std::getline(sheets, sheet, '\f')) {
+        std::istringstream text(sheet);
+        std::string line;
+        while (std::getline(text, line) && line.find_first_not_of(' ') == std::string::npos) {
+        }
+        if (!line.empty())
+            lines.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+    return lines;
+}
+
+std::string PdfInfo(const std::string& pdf, const std::string& key) {
+    auto run = RunProgram({"pdfinfo", pdf});
+    std::smatch m;
+    if (std::regex_search(run.out, m, std::regex(key + R"(:\s+([^\n]*))")))
+        return m[1];
+    return "";
+}
+
+std::string CurrentPrinterName() {
+    auto& printer = GlobalPrinter();
+    return printer.PrinterList().at(printer.SelectedIndex()).first;
+}
+
+// Steps through the list with the arrow keys, as a user picks an entry.
+void ChooseByKeys(QComboBox* list, const QString& name) {
+    const int wanted = list->findText(name);
+    ASSERT_GE(wanted, 0) << name.toStdString();
+    while (list->currentIndex() != wanted) {
+        const int before = list->currentIndex();
+        QTest::keyClick(list, wanted < before ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_NE(list->currentIndex(), before);
+    }
+}
+
+// Clicks OK, which must show a message box; returns its text.
+QString ClickOkForMessage(TfrmPrint* d) {
+    QString shown;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    d->btnOK->click();
+    return shown;
+}
+
+class PrintDialog : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        if (!CupsTestServer::UnavailableReason().empty())
+            return;
+        server_ = new CupsTestServer();
+        if (!server_->Start())
+            startError_ = server_->Error();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+        FollowCupsServer();
+    }
+    void SetUp() override {
+        if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
+            CVP_MISSING_JUDGE() << why;
+        for (const char* tool : {"pdftotext", "pdfinfo"})
+            if (!HaveTool(tool))
+                CVP_MISSING_JUDGE() << tool << " is not installed";
+        ASSERT_TRUE(startError_.empty()) << startError_;
+        WindowTest::SetUp();
+        FollowCupsServer();
+        ASSERT_EQ(CurrentPrinterName(), "Office_A4");
+        ASSERT_TRUE(cvp::test::WaitUntilJobsDone(*server_));
+        for (const auto& queue : server_->Queues())
+            std::filesystem::remove(server_->DevicePath(queue.name));
+    }
+    std::string Printed(const std::string& queue) {
+        EXPECT_TRUE(cvp::test::WaitUntilJobsDone(*server_)) << "the job did not finish";
+        return server_->DevicePath(queue);
+    }
+
+    static CupsTestServer* server_;
+    static std::string startError_;
+};
+
+CupsTestServer* PrintDialog::server_ = nullptr;
+std::string PrintDialog::startError_;
+
+TEST_F(PrintDialog, TypedPagesPrintThoseAndBadRangesKeepTheDialogOpen) {
+    auto w = Start({WriteReport("five.txt", 5)});
+    RunLayout(*w);
+    ASSERT_EQ(w->PagePrinter().PageCount(), 5);
+    bool seen = false;
+    OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+        seen = true;
+        TPrinterGroup* g = d->printerGroup;
+        EXPECT_EQ(d->windowTitle(), "Print");
+        EXPECT_EQ(g->cmbPrnName->currentText(), "Office_A4");
+        EXPECT_EQ(g->cmbPrnName->count(), 2);
+        EXPECT_EQ(d->edNumCopies->value(), 1);
+        EXPECT_EQ(g->lblStatusValue->text(), "Ready");
+        EXPECT_TRUE(g->lblTypeValue->text().contains("PDF"))
+            << g->lblTypeValue->text().toStdString();
+        EXPECT_EQ(g->lblWhereValue->text().toStdString(),
+                  "file://" + server_->DevicePath("Office_A4") + "()");
+        EXPECT_TRUE(d->rbAll->isChecked());
+        EXPECT_FALSE(d->RadioButton4->isEnabled());
+
+        for (const char* bad : {"0", "6", "5-3", "x"}) {
+            SCOPED_TRACE(bad);
+            d->rbAll->click();
+            d->edPages->clear();
+            QTest::keyClicks(d->edPages, bad);
+            EXPECT_TRUE(d->rbPages->isChecked()) << "typing selects Pages";
+            EXPECT_EQ(ClickOkForMessage(d), "This is not a valid Print Range");
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(d->btnCancel->isEnabled());
+            EXPECT_EQ(d->focusWidget(), d->edPages);
+        }
+        d->edPages->clear();
+        QTest::keyClicks(d->edPages, "2-");
+        d->edNumCopies->setValue(2);
+        d->chkCollate->setChecked(false);
+        // The window keeps answering while the job goes to the queue; Cancel
+        // must not be pressable then.
+        auto& printer = GlobalPrinter();
+        const auto processMessages = printer.ProcessMessages;
+        int answered = 0;
+        bool cancelEnabled = false;
+        printer.ProcessMessages = [&] {
+            ++answered;
+            cancelEnabled = cancelEnabled || d->btnCancel->isEnabled();
+            QTest::keyClick(d, Qt::Key_Escape);
+            processMessages();
+        };
+        d->btnOK->click();
+        printer.ProcessMessages = processMessages;
+        EXPECT_GT(answered, 0);
+        EXPECT_FALSE(cancelEnabled);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), QDialog::Accepted) << "Escape during the job did not cancel it";
+    });
+    w->actPrint->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(w->LayoutRequested()) << "the dialog asks for a layout whatever its result";
+    EXPECT_EQ(SheetFirstLines(Printed("Office_A4")),
+              (Strings{"page 2 line 1", "page 2 line 1", "page 3 line 1", "page 3 line 1",
+                       "page 4 line 1", "page 4 line 1", "page 5 line 1", "page 5 line 1"}));
+}
+
+TEST_F(PrintDialog, CancelAndEscapeGoBackToThePrinterAndItsSettings) {
+    auto w = Start({WriteReport("two.txt", 2)});
+    RunLayout(*w);
+    auto& printer = GlobalPrinter();
+    // as Page Setup and Properties leave them
+    printer.SetOrientation(TPrinterOrientation::poLandscape);
+    printer.SetCopies(3);
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        bool seen = false;
+        OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+            seen = true;
+            EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poLandscape)
+                << "opening the dialog keeps the printer's settings";
+            EXPECT_EQ(d->edNumCopies->value(), 3);
+            ChooseByKeys(d->printerGroup->cmbPrnName, "Home_Letter");
+            EXPECT_EQ(CurrentPrinterName(), "Home_Letter");
+            EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poPortrait);
+            EXPECT_EQ(d->edNumCopies->value(), 1);
+            EXPECT_EQ(d->printerGroup->lblWhereValue->text().toStdString(),
+                      "file://" + server_->DevicePath("Home_Letter") + "()");
+            if (byEscape)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->btnCancel->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        w->actPrint->trigger();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(CurrentPrinterName(), "Office_A4");
+        EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poLandscape);
+        EXPECT_EQ(printer.Copies(), 3);
+        EXPECT_EQ(w->dxPrinter->Text(), "Office_A4");
+    }
+    EXPECT_FALSE(std::filesystem::exists(server_->DevicePath("Office_A4")));
+    EXPECT_FALSE(std::filesystem::exists(server_->DevicePath("Home_Letter")));
+}
+
+TEST_F(PrintDialog, AnotherPrinterChosenInTheDialogGetsTheReportLaidOutForItsPaper) {
+    std::string text;
+    for (int i = 1; i <= 1000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    auto w = Start({temp.Write("long.txt", text)});
+    RunLayout(*w);
+    auto& pp = w->PagePrinter();
+    const int a4Pages = pp.PageCount();
+    bool seen = false;
+    OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+        seen = true;
+        ChooseByKeys(d->printerGroup->cmbPrnName, "Home_Letter");
+        d->btnOK->click();
+    });
+    w->actPrint->trigger();
+    ASSERT_TRUE(seen);
+    // Laid out for Letter before the job was sent; the pass the dialog asks
+    // for afterwards has not run yet.
+    const int letterPages = pp.PageCount();
+    ASSERT_NE(letterPages, a4Pages) << "the report must need more pages on the shorter paper";
+    EXPECT_EQ(w->dxPrinter->Text(), "Home_Letter");
+    const std::string out = Printed("Home_Letter");
+    EXPECT_EQ(PdfInfo(out, "Pages"), std::to_string(letterPages));
+    EXPECT_EQ(PdfInfo(out, "Page size"), "612 x 792 pts (letter)");
+    const Strings firsts = SheetFirstLines(out);
+    ASSERT_FALSE(firsts.empty());
+    EXPECT_EQ(firsts.front(), "line 1");
+    auto run = RunProgram({"pdftotext", "-f", std::to_string(letterPages), out, "-"});
+    EXPECT_NE(run.out.find("line 1000"), std::string::npos) << "nothing is cut off the last sheet";
+}
+
+TEST_F(PrintDialog, PrintToFileWritesThePdfAndLeavesTheReportAlone) {
+    const std::string report = WriteReport("report.txt", 3);
+    const std::string before = cvp::test::ReadFile(report);
+    const std::string out = temp.Path() + "/printed.pdf";
+    auto w = Start({report});
+    RunLayout(*w);
+    bool seen = false;
+    OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+        seen = true;
+        d->printerGroup->chpPrintToFile->setChecked(true);
+        // an empty copies field prints one copy
+        d->edNumCopies->findChild<QLineEdit*>()->clear();
+        OnNextModal<QInputDialog>([&](QInputDialog* box) {
+            EXPECT_EQ(box->windowTitle(), "Print To File");
+            box->setTextValue(QString::fromStdString(out));
+            box->accept();
+        });
+        d->btnOK->click();
+    });
+    w->actPrint->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(SheetFirstLines(out), (Strings{"page 1 line 1", "page 2 line 1", "page 3 line 1"}));
+    EXPECT_FALSE(w->PagePrinter().PrintToFile());
+    RunLayout(*w);
+    EXPECT_EQ(w->PagePrinter().PageCount(), 3);
+    EXPECT_EQ(cvp::test::ReadFile(report), before) << "the report file was written over";
+    EXPECT_FALSE(std::filesystem::exists(server_->DevicePath("Office_A4")));
+}
+
+TEST_F(PrintDialog, PrintSetupChoosesThePrinterOrGoesBack) {
+    auto w = Start({WriteReport("two.txt", 2)});
+    RunLayout(*w);
+    for (const bool ok : {false, true}) {
+        bool seen = false;
+        OnNextModal<TfrmPrintSetup>([&](TfrmPrintSetup* d) {
+            seen = true;
+            EXPECT_EQ(d->printerGroup->cmbPrnName->currentText(), "Office_A4");
+            ChooseByKeys(d->printerGroup->cmbPrnName, "Home_Letter");
+            EXPECT_EQ(d->printerGroup->lblStatusValue->text(), "Ready");
+            (ok ? d->btnOK : d->btnCancel)->click();
+        });
+        w->actPrintSetup->trigger();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(CurrentPrinterName(), ok ? "Home_Letter" : "Office_A4");
+        EXPECT_EQ(w->dxPrinter->Text().toStdString(), CurrentPrinterName());
+        EXPECT_TRUE(w->LayoutRequested());
+        RunLayout(*w);
+    }
+}
+
+TEST_F(PrintDialog, QueuesAddedWhileTheWindowRunsJoinTheListAndTheChoiceStays) {
+    auto w = Start({WriteReport("two.txt", 2)});
+    RunLayout(*w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->dxPrinter->SetItemIndex(w->dxPrinter->findText("Home_Letter"));
+    ASSERT_EQ(CurrentPrinterName(), "Home_Letter");
+    if (w->LayoutRequested())
+        RunLayout(*w);
+    GlobalPrinter().SetOrientation(TPrinterOrientation::poLandscape);
+
+    ASSERT_TRUE(server_->AddQueue({"Aa_Lab", "A4"})) << server_->Error();
+    EXPECT_TRUE(WaitFor([&] { return w->dxPrinter->findText("Aa_Lab") >= 0; }));
+    EXPECT_EQ(w->dxPrinter->Text(), "Home_Letter");
+    EXPECT_EQ(CurrentPrinterName(), "Home_Letter");
+    EXPECT_EQ(GlobalPrinter().Orientation(), TPrinterOrientation::poLandscape);
+
+    ASSERT_TRUE(server_->DeleteQueue("Aa_Lab")) << server_->Error();
+    EXPECT_TRUE(WaitFor([&] { return w->dxPrinter->findText("Aa_Lab") < 0; }));
+    EXPECT_EQ(w->dxPrinter->Text(), "Home_Letter");
+}
+
+// Without any print server.
+class PrintDialogNoServer : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        FollowCupsServer();
+    }
+};
+
+TEST_F(PrintDialogNoServer, OpensEmptyAndOkSaysWhyNothingPrints) {
+    auto w = Start({WriteReport("two.txt", 2)});
+    RunLayout(*w);
+    bool seen = false;
+    OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+        seen = true;
+        TPrinterGroup* g = d->printerGroup;
+        EXPECT_EQ(g->cmbPrnName->count(), 0);
+        for (QLabel* value :
+             {g->lblStatusValue, g->lblTypeValue, g->lblWhereValue, g->lblCommentValue})
+            EXPECT_EQ(value->text(), "");
+        EXPECT_EQ(d->edNumCopies->value(), 1);
+        EXPECT_FALSE(g->btnProperties->isEnabled());
+        const QString message = ClickOkForMessage(d);
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_TRUE(d->isVisible()) << "the choices stay for another try";
+        d->btnCancel->click();
+    });
+    w->actPrint->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST(CollatePictures, TheTwoPicturesDiffer) {
+    const QImage collated = TfrmPrint::CollatePicture(0).toImage();
+    const QImage separate = TfrmPrint::CollatePicture(1).toImage();
+    EXPECT_EQ(collated.size(), QSize(100, 60));
+    EXPECT_EQ(separate.size(), QSize(100, 60));
+    EXPECT_NE(collated, separate);
+}
+
+}  // namespace
+}  // namespace cvp::shell::testing
