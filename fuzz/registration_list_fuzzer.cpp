@@ -13,6 +13,7 @@
 #include "desktop/MimePackage.h"
 #include "shell/window/startup/StartupArgs.h"
 
+using namespace cvp::desktop;
 using namespace cvp::shell;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <memory>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 // Creates the folder and its missing parents; remembers what it made so that
@@ -73,4 +73,4 @@ std::optional<bool> WriteAllOrNone(const std::vector<PlannedFile>& files) {
     return !pending.empty();
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

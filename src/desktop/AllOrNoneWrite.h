@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 struct PlannedFile {
     std::string path;
@@ -22,4 +22,4 @@ std::optional<bool> WriteAllOrNone(const std::vector<PlannedFile>& files);
 // The file's bytes; nullopt when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 void RunQuietly(const char* tool, const std::string& folder) {
@@ -44,4 +44,4 @@ void RefreshDesktopCaches(const std::string& dataFolder) {
     RunQuietly("update-desktop-database", dataFolder + "/applications");
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

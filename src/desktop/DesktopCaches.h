@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // Runs update-mime-database on <dataFolder>/mime and update-desktop-database
 // on <dataFolder>/applications; their output is discarded and a missing tool
 // is skipped.
 void RefreshDesktopCaches(const std::string& dataFolder);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -1,13 +1,13 @@
 #include "desktop/DesktopOpener.h"
 
 #include <QCoreApplication>
+#include <QObject>
 #include <QPointer>
 #include <QProcess>
-#include <QWidget>
 
 #include "support/MessageText.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 namespace {
 
@@ -31,7 +31,7 @@ QString Reason(int exitStatus) {
 // The window the opener was started from, if any; a window that has closed
 // while the opener ran hears nothing.
 struct Asker {
-    QPointer<QWidget> window;
+    QPointer<QObject> window;
     bool hadWindow = false;
 };
 
@@ -49,7 +49,7 @@ QString OpenerFailure(const QString& what, const QString& path, int exitStatus) 
         .arg(exitStatus);
 }
 
-void OpenWithDesktop(QWidget* parent, const QString& path, const QString& what) {
+void OpenWithDesktop(QObject* parent, const QString& path, const QString& what) {
     // Owned by the application, not the window: closing the window must not
     // end a viewer the opener is still waiting for.
     auto* opener = new QProcess(QCoreApplication::instance());
@@ -77,4 +77,4 @@ void OpenWithDesktop(QWidget* parent, const QString& path, const QString& what) 
     opener->start(kOpener, {path});
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

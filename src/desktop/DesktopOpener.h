@@ -5,15 +5,15 @@
 
 #include <QString>
 
-class QWidget;
+class QObject;
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // `what` names the file for the message ("the manual", "the PDF file").
-void OpenWithDesktop(QWidget* parent, const QString& path, const QString& what);
+void OpenWithDesktop(QObject* parent, const QString& path, const QString& what);
 
 // The message for an opener that ended with this exit status (xdg-open's
 // codes 1 to 4 are told in words).
 QString OpenerFailure(const QString& what, const QString& path, int exitStatus);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

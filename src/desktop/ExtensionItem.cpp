@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 std::string NormaliseExtension(std::string_view item) {
     if (!item.empty() && item.front() == '"')
@@ -41,4 +41,4 @@ std::string ExtensionGlob(std::string_view extension) {
     return "*." + std::string(name);
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

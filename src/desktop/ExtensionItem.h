@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // Drops a leading double quote, then a leading "*", then a trailing double
 // quote: *.prv and "*.prv" both give .prv.
@@ -16,4 +16,4 @@ std::string NormaliseExtension(std::string_view item);
 // control character or a glob metacharacter: items are names, never patterns.
 std::string ExtensionGlob(std::string_view extension);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

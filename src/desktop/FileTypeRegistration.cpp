@@ -14,7 +14,7 @@
 #include "support/FileChecks.h"
 #include "support/TextFields.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 // Named apart from the package's own cvpreview.desktop.
@@ -140,4 +140,4 @@ void RunRegistrationSteps(const std::vector<RegistrationStep>& steps) {
     }
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "desktop/RegistrationPlaces.h"
-#include "shell/window/startup/StartupArgs.h"
+#include "desktop/RegistrationStep.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // Registers one list item for the machine (/R) or the current user (/A): the
 // item's glob in the MIME package, the handler's desktop entry, the item in
@@ -29,4 +29,4 @@ void RegisterFileType(const RegistrationPlaces& places, const std::string& execu
                       const std::string& extension);
 void UnregisterFileTypes(const RegistrationPlaces& places);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

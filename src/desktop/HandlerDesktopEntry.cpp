@@ -4,7 +4,7 @@
 
 #include "desktop/MimePackage.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 constexpr char kMarkLine[] = "X-Corvane-Registered-By=cvpreview";
@@ -88,4 +88,4 @@ bool IsOwnDesktopEntry(std::string_view text) {
     return false;
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

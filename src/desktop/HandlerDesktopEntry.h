@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // The executable as the first argument of an Exec value: in double quotes,
 // with the escapes of the Desktop Entry Specification for quoted arguments,
@@ -21,4 +21,4 @@ std::optional<std::string> HandlerDesktopEntryText(const std::string& executable
 // True when the text carries the key this program writes into its entry.
 bool IsOwnDesktopEntry(std::string_view text);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

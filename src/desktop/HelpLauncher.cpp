@@ -7,7 +7,7 @@
 #include "support/FileChecks.h"
 #include "support/MessageText.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 QString HelpFilePath() {
     return HelpFilePath(QString::fromStdString(cvp::support::ApplicationFolder()));
@@ -22,11 +22,11 @@ QString HelpFilePath(const QString& folder) {
     return beside;
 }
 
-void OpenHelpFile(QWidget* parent) {
+void OpenHelpFile(QObject* parent) {
     OpenHelpFile(parent, HelpFilePath());
 }
 
-void OpenHelpFile(QWidget* parent, const QString& indexPath) {
+void OpenHelpFile(QObject* parent, const QString& indexPath) {
     if (!cvp::support::FileExistsNotDir(indexPath.toStdString())) {
         cvp::support::ShowMessageText("Help file not found!");
         return;
@@ -34,4 +34,4 @@ void OpenHelpFile(QWidget* parent, const QString& indexPath) {
     OpenWithDesktop(parent, indexPath, "the manual");
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

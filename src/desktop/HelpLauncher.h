@@ -5,9 +5,9 @@
 
 #include <QString>
 
-class QWidget;
+class QObject;
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // Path of the manual's first page: <folder of the executable>/docs/index.html,
 // or the installed one when only that exists.
@@ -17,9 +17,9 @@ QString HelpFilePath(const QString& programFolder);
 
 // Opens HelpFilePath(); says "Help file not found!" when it is missing, and
 // what failed when the desktop's opener fails.
-void OpenHelpFile(QWidget* parent);
+void OpenHelpFile(QObject* parent);
 
 // The same for a manual at the given path.
-void OpenHelpFile(QWidget* parent, const QString& indexPath);
+void OpenHelpFile(QObject* parent, const QString& indexPath);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -3,7 +3,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 constexpr char kNamespace[] = "http://www.freedesktop.org/standards/shared-mime-info";
@@ -67,4 +67,4 @@ std::optional<std::vector<std::string>> MimePackageGlobs(std::string_view text) 
     return globs;
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 inline constexpr char kDataFileMimeType[] = "application/x-cvPreview";
 inline constexpr char kDataFileDescription[] = "Corvane Preview Data File";
@@ -22,4 +22,4 @@ bool IsOwnMimePackage(std::string_view text);
 // is not well-formed.
 std::optional<std::vector<std::string>> MimePackageGlobs(std::string_view text);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QSettings>
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 void KeepSettingsPrivate(const QSettings& settings) {
     if (settings.value("Settings/HistoryPassPhrase").toString().isEmpty())
@@ -17,4 +17,4 @@ void KeepSettingsPrivate(const QSettings& settings) {
     ::chmod(path.constData(), st.st_mode & 07700);
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -4,11 +4,11 @@
 
 class QSettings;
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 // Takes the group's and others' rights from the settings' file when it holds
 // a pass phrase. Run before a write too: the file that replaces the old one
 // takes the old one's mode before anything is written into it.
 void KeepSettingsPrivate(const QSettings& settings);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

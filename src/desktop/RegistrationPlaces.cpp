@@ -1,6 +1,6 @@
 #include "desktop/RegistrationPlaces.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 constexpr char kIniName[] = "/Corvane/cvPreview.ini";
@@ -58,4 +58,4 @@ RegistrationPlaces UserPlaces(const cvp::support::EnvLookup& env) {
     return places;
 }
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -5,7 +5,7 @@
 
 #include "support/SpecialFolders.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 
 struct RegistrationPlaces {
     std::string dataFolder;  // holds mime/packages and applications; empty when unknown
@@ -26,4 +26,4 @@ RegistrationPlaces MachinePlaces(const std::string& executablePath,
 // $XDG_CONFIG_HOME (default ~/.config), where the viewer keeps its settings.
 RegistrationPlaces UserPlaces(const cvp::support::EnvLookup& env);
 
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -2,7 +2,7 @@
 
 #include "desktop/MimePackage.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 TEST(MimePackage, GlobsComeBackAsWrittenAndOthersAreNotOurs) {
@@ -24,4 +24,4 @@ TEST(MimePackage, GlobsComeBackAsWrittenAndOthersAreNotOurs) {
 }
 
 }  // namespace
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -4,7 +4,7 @@
 
 #include "desktop/RegistrationPlaces.h"
 
-namespace cvp::shell {
+namespace cvp::desktop {
 namespace {
 
 cvp::support::EnvLookup Env(std::map<std::string, std::string> vars) {
@@ -47,4 +47,4 @@ TEST(RegistrationPlaces, SettingsFilesFollowTheXdgVariables) {
 }
 
 }  // namespace
-}  // namespace cvp::shell
+}  // namespace cvp::desktop

@@ -1,16 +1,14 @@
 #include "shell/bars/BarFocus.h"
 
+#include <QMainWindow>
 #include <QToolBar>
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/bars/TFindBar.h"
-#include "shell/preview/TPreviewPanel.h"
-#include "shell/window/TfrmPreview.h"
 
 namespace cvp::shell {
 
-void ReturnFocusAfterBarUse(TfrmPreview& window) {
-    TPreviewPanel* preview = window.previewPanel;
+void ReturnFocusAfterBarUse(QMainWindow& window, QWidget* preview) {
     auto toPreview = [preview] {
         if (preview->isEnabled() && preview->window()->isVisible())
             preview->setFocus(Qt::OtherFocusReason);

@@ -3,10 +3,12 @@
 // focus goes back to the preview, so the keys page, scroll and zoom the
 // report instead of stepping through the list.
 
+class QMainWindow;
+class QWidget;
+
 namespace cvp::shell {
 
-class TfrmPreview;
-
-void ReturnFocusAfterBarUse(TfrmPreview& window);
+// `preview` is the window's report view.
+void ReturnFocusAfterBarUse(QMainWindow& window, QWidget* preview);
 
 }  // namespace cvp::shell

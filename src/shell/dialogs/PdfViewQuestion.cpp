@@ -81,7 +81,7 @@ PdfViewAnswer AskPreviewPdf(QWidget* parent, bool viewerInstalled) {
 }
 
 void OpenFileWithShell(QWidget* parent, const QString& path) {
-    OpenWithDesktop(parent, path, "the PDF file");
+    cvp::desktop::OpenWithDesktop(parent, path, "the PDF file");
 }
 
 }  // namespace cvp::shell

@@ -3,13 +3,15 @@
 // "MaxLines" from the machine-wide file /etc/xdg/Corvane/cvPreview.ini):
 // read at start, written at close.
 
+#include <QSettings>
 #include <QString>
 #include <optional>
 #include <string>
 
 namespace cvp::shell {
 
-class TfrmPreview;
+// The user's settings file.
+QSettings UserSettings();
 
 // A user settings file that cannot be read is moved aside (never written
 // over) so that the run starts from the defaults; the notice says where it
@@ -32,13 +34,5 @@ struct TStoredTexts {
     std::optional<int> pdfZoom;
 };
 TStoredTexts ReadStoredTexts();
-
-// The bar layout, then the placement; when the bar layout is stored but
-// cannot be loaded the placement is not restored either (false).
-bool RestoreBarsAndPlacement(TfrmPreview& window);
-
-// The placement, the list texts and PDFViewAction; the bar layout only with
-// SaveToolbarOnClose.
-void SaveViewerSettings(TfrmPreview& window);
 
 }  // namespace cvp::shell

@@ -40,6 +40,7 @@
 #include "shell/window/QtTickDispatcher.h"
 #include "shell/window/ShellPrintJobFeedback.h"
 #include "shell/window/TPrinterListWatch.h"
+#include "shell/window/WindowSettings.h"
 #include "shell/window/startup/MissingDocument.h"
 #include "support/FileChecks.h"
 #include "support/MessageText.h"
@@ -55,7 +56,7 @@ constexpr int kPreviewGap = 8;
 
 }  // namespace
 
-TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent,
+TfrmPreview::TfrmPreview(const StartupArgs& startup, QWidget* parent,
                          cvp::document::DocumentPrefetch* prefetch)
     : QMainWindow(parent), prefetch_(prefetch) {
     setObjectName("frmPreview");
@@ -67,7 +68,7 @@ TfrmPreview::TfrmPreview(const std::vector<std::string>& args, QWidget* parent,
         box.setTextFormat(Qt::PlainText);
         box.exec();
     });
-    FormCreate(args);
+    FormCreate(startup);
 }
 
 TfrmPreview::~TfrmPreview() {
@@ -79,12 +80,12 @@ TfrmPreview::~TfrmPreview() {
     cvp::support::SetMessageSink(previousSink_);
 }
 
-void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
+void TfrmPreview::FormCreate(const StartupArgs& startup) {
     ExitRequested = false;
     DocumentPath.clear();
     SaveToolbarOnClose = false;
     LoadSettings = true;
-    Startup = ParseStartupArgs(args);
+    Startup = startup;
     DocumentPath = Startup.documentPath;
     SaveToolbarOnClose = Startup.saveToolbarOnClose;
     LoadSettings = Startup.loadSettings;
@@ -147,7 +148,7 @@ void TfrmPreview::FormCreate(const std::vector<std::string>& args) {
     printerWatch_ = new TPrinterListWatch(this);
     connect(printerWatch_, &TPrinterListWatch::ListChanged, this, &TfrmPreview::PrinterListChanged);
     SetScreenTips();
-    ReturnFocusAfterBarUse(*this);
+    ReturnFocusAfterBarUse(*this, previewPanel);
     setWindowIcon(ProgramIcon());
     resize(1000, 760);
 
@@ -343,163 +344,12 @@ void TfrmPreview::dxThemeComboChange() {
     previewPanel->SetShadowColor(QApplication::palette().color(QPalette::Shadow));
 }
 
-bool TfrmPreview::RunOpenDialog(QString& chosen) {
-    QFileDialog dialog(this, "Select File");
-    dialog.setObjectName("odInputFile");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter("All Files (*)");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDirectory(OpenDialogFolder(DocumentPath));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    chosen = dialog.selectedFiles().front();
-    return true;
-}
-
 void TfrmPreview::TellTiming(const char* moment) const {
     if (!timing_)
         return;
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     std::fprintf(stderr, "cvpreview: %s at %.3f\n", moment, now);
-}
-
-void TfrmPreview::LoadDocumentFile(const std::string& path) {
-    cvp::document::DocumentReadNotes notes;
-    // Only the first report can have been read ahead; a later one is read now.
-    auto* prefetch = std::exchange(prefetch_, nullptr);
-    if (auto read = prefetch ? prefetch->Take(path) : std::nullopt) {
-        notes = read->notes;
-        ReplaceDocumentLines(std::move(read->lines));
-    } else {
-        // A pipe or a device would block the window or never end.
-        ReplaceDocumentLines(cvp::document::ReadDocumentFile(
-            path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
-    }
-    documentFromFile_ = true;
-    TellTiming("document read");
-    ShowReadNotice(notes);
-}
-
-void TfrmPreview::ShowReadNotice(const cvp::document::DocumentReadNotes& notes) {
-    QString text;
-    if (notes.nulOffset) {
-        const QString name = QFileInfo(QFile::decodeName(DocumentPath.c_str())).fileName();
-        text = name + ": " + QString::fromStdString(cvp::document::NulCutNotice(*notes.nulOffset));
-    }
-    if (noticePanel == nullptr)
-        return;
-    noticePanel->setText(text);
-    noticePanel->setVisible(!text.isEmpty());
-}
-
-void TfrmPreview::ReplaceDocumentLines(cvp::document::DocumentLines lines) {
-    ReplaceDocumentLines(std::make_shared<const cvp::document::DocumentLines>(std::move(lines)));
-}
-
-void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::DocumentLines> lines) {
-    // A layout pass in progress keeps the lines it started with.
-    RawDocumentLines = std::move(lines);
-    DocumentLines = RawDocumentLines;
-    documentFromFile_ = false;
-    ShowReadNotice({});
-    // Another document: the place in the last one means nothing in it.
-    place_.Forget();
-    DocumentEncoding = "auto";
-    ShowEncodingName(DocumentEncoding);
-}
-
-void TfrmPreview::RequestLayout() {
-    acAccurateTimer1->SetActive(true);
-}
-
-bool TfrmPreview::LayoutRequested() const {
-    return acAccurateTimer1->Active();
-}
-
-void TfrmPreview::closeEvent(QCloseEvent* event) {
-    if (passRunning_) {
-        // Closing from inside the pass would pull its pages away under it.
-        exitAfterPass_ = true;
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-}
-
-bool TfrmPreview::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip && hintPanel != nullptr) {
-        // DisplayHint: the hint of the item under the mouse.
-        hintPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QMainWindow::event(event);
-}
-
-bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (previewPanel != nullptr && watched == previewPanel && event->type() == QEvent::Resize) {
-        // FormResize: the preview keeps its gaps through the layout; a whole
-        // page stays whole.
-        if (dxZoom != nullptr && dxZoom->Text() == "Whole Page")
-            previewPanel->ZoomToFit();
-        return false;
-    }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // An editable list's line edit claims Ctrl+C, Ctrl+Home and the like
-        // for itself; the window's commands come first wherever the focus is.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this &&
-            IsCommandShortcut(*static_cast<QKeyEvent*>(event))) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // A field the user types into keeps its characters ("iso-8859-2").
-        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && !edit->isReadOnly())
-            return false;
-        if (widget != nullptr && widget->window() == this)
-            return FormKeyPress(static_cast<QKeyEvent*>(event));
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TfrmPreview::IsCommandShortcut(const QKeyEvent& event) const {
-    const QKeySequence pressed(event.keyCombination());
-    for (const QAction* action : actions()) {
-        if (!action->shortcut().isEmpty() &&
-            action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
-            return true;
-    }
-    return false;
-}
-
-bool TfrmPreview::FormKeyPress(QKeyEvent* event) {
-    // Typed characters reach the window before its controls; a command that
-    // is switched off (during a layout pass) is not run by its key either.
-    const QString text = event->text();
-    auto run = [this](QAction* action) {
-        if (action->isEnabled())
-            actExecute(action);
-        return true;
-    };
-    if (text == "+" || text == "=")
-        return run(actZoomIn);
-    if (text == "-" || text == "_")
-        return run(actZoomOut);
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != nullptr && focus != previewPanel && focus != previewPanel->viewport() &&
-            focus != this)
-            return false;  // lists and spin edits keep their arrow keys
-        QScrollBar* bar = previewPanel->verticalScrollBar();
-        bar->setValue(bar->value() + (event->key() == Qt::Key_Up ? -10 : 10));
-        return true;
-    }
-    return false;
 }
 
 }  // namespace cvp::shell

@@ -53,9 +53,9 @@ class TPreviewPanel;
 class TfrmPreview : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the window's start-up with the arguments after the program path.
-    // prefetch: where the report named in args may be read already.
-    explicit TfrmPreview(const std::vector<std::string>& args, QWidget* parent = nullptr,
+    // Runs the window's start-up with the command line as parsed once.
+    // prefetch: where the report it names may be read already.
+    explicit TfrmPreview(const StartupArgs& startup, QWidget* parent = nullptr,
                          cvp::document::DocumentPrefetch* prefetch = nullptr);
     ~TfrmPreview() override;
 
@@ -215,7 +215,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate(const std::vector<std::string>& args);
+    void FormCreate(const StartupArgs& startup);
     void FormShow();
     void FormDestroy();
     void ApplyInitialSettings();

@@ -75,7 +75,7 @@ void WindowTest::TearDown() {
 }
 
 std::unique_ptr<TfrmPreview> WindowTest::Start(const std::vector<std::string>& args) {
-    auto window = std::make_unique<TfrmPreview>(args);
+    auto window = std::make_unique<TfrmPreview>(ParseStartupArgs(args));
     // Tests never launch a PDF viewer.
     window->OpenPdfFile = [](const QString&) {};
     return window;

@@ -16,6 +16,8 @@
 
 namespace cvp::shell {
 namespace {
+using cvp::desktop::HelpFilePath;
+using cvp::desktop::OpenHelpFile;
 
 class HelpLauncherTest : public ::testing::Test {
 protected:

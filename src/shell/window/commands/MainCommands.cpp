@@ -77,7 +77,7 @@ void TfrmPreview::actExecute(QAction* sender) {
         } else if (sender == actAbout) {
             ShowAboutBox(this, SkinName);
         } else if (sender == actHelp) {
-            OpenHelpFile(this);
+            cvp::desktop::OpenHelpFile(this);
         } else if (sender == actAskView) {
             // the action has flipped its check mark already
             if (actAskView->isChecked())

@@ -16,7 +16,7 @@ int RunViewer(const char* argv0, const std::vector<std::string>& args) {
     // run before anything needs a display: from an installer or over ssh.
     const StartupArgs startup = ParseStartupArgs(args);
     if (startup.exitRequested) {
-        RunRegistrationSteps(startup.registration);
+        cvp::desktop::RunRegistrationSteps(startup.registration);
         return 0;
     }
     if (const std::string why = DisplayUnavailableReason(); !why.empty()) {
@@ -31,7 +31,7 @@ int RunViewer(const char* argv0, const std::vector<std::string>& args) {
     char* argv[] = {const_cast<char*>(argv0), nullptr};
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvane Preview");
-    TfrmPreview window(args, nullptr, &prefetch);
+    TfrmPreview window(startup, nullptr, &prefetch);
     // An open dialog cancelled at start ends the program.
     if (window.ExitRequested || !window.StartupCompleted())
         return 0;

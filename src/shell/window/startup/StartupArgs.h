@@ -5,21 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "desktop/RegistrationStep.h"
+
 namespace cvp::shell {
 
-enum RegistrationKind {
-    rkMachine,    // /R: register an extension for every user of the machine
-    rkUser,       // /A: register it for the current user
-    rkRemoveAll,  // /X: remove the registrations of both scopes
-};
-
-// One step of the registration switches; they run in command-line order.
-struct RegistrationStep {
-    RegistrationKind kind = rkRemoveAll;
-    std::string extension;  // one item of the list, trimmed; empty for /X
-
-    bool operator==(const RegistrationStep&) const = default;
-};
+using cvp::desktop::RegistrationKind;
+using cvp::desktop::RegistrationStep;
+using cvp::desktop::rkMachine;
+using cvp::desktop::rkRemoveAll;
+using cvp::desktop::rkUser;
 
 struct StartupArgs {
     std::string documentPath;                    // the last path given; empty when none

@@ -1,0 +1,99 @@
+#include "shell/window/WindowSettings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSpinBox>
+
+#include "desktop/PrivateSettings.h"
+#include "shell/bars/TBarCombo.h"
+#include "shell/bars/TBarLayout.h"
+#include "shell/settings/SettingsValues.h"
+#include "shell/settings/ViewerSettings.h"
+#include "shell/window/TfrmPreview.h"
+
+namespace cvp::shell {
+
+namespace {
+
+// ShowCmd as the placement stores it.
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
+
+// "(WxH)" of the desktop: a placement saved on another desktop size is kept
+// apart from this one's.
+QString DesktopSuffix() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    return QString("(%1x%2)").arg(desktop.width()).arg(desktop.height());
+}
+
+// True when some part of the rectangle can be seen on a screen.
+bool OnSomeScreen(const QRect& rect) {
+    const auto screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return true;
+    for (const QScreen* screen : screens)
+        if (screen->availableVirtualGeometry().intersects(rect))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool RestoreBarsAndPlacement(TfrmPreview& window) {
+    QSettings user = UserSettings();
+    window.BarLayout().Restore(user);
+    if (user.contains("Toolbar/State") &&
+        !window.restoreState(user.value("Toolbar/State").toByteArray()))
+        return false;
+    user.beginGroup("MainForm");
+    const QString suffix = DesktopSuffix();
+    std::optional<QRect> normal = ParsePlacementRect(user.value("NormPos" + suffix).toString());
+    if (!normal)
+        normal = ParsePlacementRect(user.value("NormPos").toString());
+    if (normal && OnSomeScreen(*normal))
+        window.setGeometry(*normal);
+    if (user.value("ShowCmd").toInt() == kShowMaximized)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void SaveViewerSettings(TfrmPreview& window) {
+    QSettings user = UserSettings();
+    cvp::desktop::KeepSettingsPrivate(user);
+    if (window.SaveToolbarOnClose) {
+        window.BarLayout().Save(user);
+        user.setValue("Toolbar/State", window.saveState());
+    }
+    user.beginGroup("MainForm");
+    user.setValue("FormVersion", 0);
+    user.setValue("ShowCmd", window.isMinimized()   ? kShowMinimized
+                             : window.isMaximized() ? kShowMaximized
+                                                    : kShowNormal);
+    user.setValue("Flags", 0);
+    user.setValue("PixelsPerInch", window.logicalDpiY());
+    QRect normal = window.normalGeometry();
+    if (!normal.isValid())
+        normal = window.geometry();
+    const QString suffix = DesktopSuffix();
+    for (const QString& name : {QString("NormPos"), "NormPos" + suffix})
+        user.setValue(name, PlacementRectText(normal));
+    for (const QString& name : {QString("MinMaxPos"), "MinMaxPos" + suffix})
+        user.setValue(name, "-1,-1,-1,-1");
+    user.setValue("dxFont_Text", window.dxFont->Text());
+    user.setValue("dxFontSize_Text", window.dxFontSize->Text());
+    user.setValue("dxPrinter_Text", window.dxPrinter->Text());
+    user.setValue("dxThemeCombo_Text", window.dxThemeCombo->Text());
+    user.setValue("dxZoom_Text", window.dxZoom->Text());
+    user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
+    user.endGroup();
+    user.setValue("Settings/PDFViewAction", window.PDFViewAction);
+    user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
+    // QSettings writes a new file and renames it over the old one.
+    user.sync();
+    cvp::desktop::KeepSettingsPrivate(user);
+}
+
+}  // namespace cvp::shell

@@ -1,0 +1,17 @@
+#pragma once
+// The window's own part of the stored settings: its bars, its placement on
+// the screen and the texts of its lists, restored at start and saved at close.
+
+namespace cvp::shell {
+
+class TfrmPreview;
+
+// The bar layout, then the placement; when the bar layout is stored but
+// cannot be loaded the placement is not restored either (false).
+bool RestoreBarsAndPlacement(TfrmPreview& window);
+
+// The placement, the list texts and PDFViewAction; the bar layout only with
+// SaveToolbarOnClose.
+void SaveViewerSettings(TfrmPreview& window);
+
+}  // namespace cvp::shell
