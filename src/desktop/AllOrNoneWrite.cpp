@@ -1,9 +1,13 @@
 #include "desktop/AllOrNoneWrite.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace cvp::desktop {
@@ -13,20 +17,24 @@ namespace {
 // a failed write leaves the tree as it found it.
 class FolderMaker {
 public:
-    bool Make(const QString& folder) {
+    // Says why in *failure ("PATH: reason") when the folder cannot be had.
+    bool Make(const QString& folder, std::string* failure) {
         QStringList missing;
-        for (QString dir = QDir::cleanPath(folder); !QFileInfo::exists(dir);
-             dir = QFileInfo(dir).path()) {
+        QString dir = QDir::cleanPath(folder);
+        for (; !QFileInfo::exists(dir); dir = QFileInfo(dir).path()) {
             missing.prepend(dir);
             if (dir == "/" || dir == ".")
-                return false;
+                return Fail(dir, "no such folder", failure);
         }
-        for (const QString& dir : missing) {
-            if (!QDir().mkdir(dir))
-                return false;
-            made_.prepend(dir);
+        if (!QFileInfo(dir).isDir())
+            return Fail(dir, "not a folder", failure);
+        for (const QString& each : missing) {
+            if (::mkdir(QFile::encodeName(each).constData(), 0777) != 0)
+                return Fail(each, std::string("cannot create the folder: ") + std::strerror(errno),
+                            failure);
+            made_.prepend(each);
         }
-        return QFileInfo(folder).isDir();
+        return true;
     }
     void Undo() {
         for (const QString& dir : made_)
@@ -35,6 +43,11 @@ public:
     }
 
 private:
+    static bool Fail(const QString& path, const std::string& reason, std::string* failure) {
+        if (failure != nullptr)
+            *failure = path.toStdString() + ": " + reason;
+        return false;
+    }
     QStringList made_;
 };
 
@@ -50,26 +63,39 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes.toStdString();
 }
 
-std::optional<bool> WriteAllOrNone(const std::vector<PlannedFile>& files) {
+std::optional<bool> WriteAllOrNone(const std::vector<PlannedFile>& files, std::string* failure) {
     FolderMaker folders;
     std::vector<std::unique_ptr<QSaveFile>> pending;
+    auto fileFailed = [failure](const PlannedFile& file, const QFileDevice& out) {
+        if (failure != nullptr)
+            *failure = file.path + ": " + out.errorString().toStdString();
+    };
     for (const PlannedFile& file : files) {
         if (ReadWholeFile(file.path) == file.content)
             continue;
         const QString path = QString::fromStdString(file.path);
         auto out = std::make_unique<QSaveFile>(path);
         const qint64 size = static_cast<qint64>(file.content.size());
-        if (!folders.Make(QFileInfo(path).path()) || !out->open(QIODevice::WriteOnly) ||
-            out->write(file.content.data(), size) != size) {
+        bool written = folders.Make(QFileInfo(path).path(), failure);
+        if (written &&
+            !(out->open(QIODevice::WriteOnly) && out->write(file.content.data(), size) == size)) {
+            fileFailed(file, *out);
+            written = false;
+        }
+        if (!written) {
             pending.clear();  // unfinished temporary files are discarded
             folders.Undo();
             return std::nullopt;
         }
         pending.push_back(std::move(out));
     }
-    for (auto& out : pending)
-        if (!out->commit())
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (!pending[i]->commit()) {
+            if (failure != nullptr)
+                *failure = pending[i]->fileName().toStdString() + ": " +
+                           pending[i]->errorString().toStdString();
             return std::nullopt;
+        }
     return !pending.empty();
 }
 

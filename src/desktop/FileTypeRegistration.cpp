@@ -22,21 +22,23 @@ constexpr char kPackageName[] = "/mime/packages/cvpreview-filetypes.xml";
 constexpr char kEntryName[] = "/applications/cvpreview-filetypes.desktop";
 
 // "E;" is appended unless E is already a whole item of the list.
-bool RecordFileExtension(const std::string& iniPath, const std::string& extension) {
+RegistrationFailure RecordFileExtension(const std::string& iniPath, const std::string& extension) {
     if (iniPath.empty())
-        return false;
+        return std::nullopt;
     QSettings ini(QString::fromStdString(iniPath), QSettings::IniFormat);
     const QString item = QString::fromStdString(extension);
     QString list = ini.value("FileExtension").toString();
     if (list.split(';').contains(item))
-        return true;
+        return std::nullopt;
     if (!list.isEmpty() && !list.endsWith(';'))
         list += ';';  // a hand-edited list must not swallow the new item
     KeepSettingsPrivate(ini);
     ini.setValue("FileExtension", list + item + ";");
     ini.sync();
     KeepSettingsPrivate(ini);
-    return ini.status() == QSettings::NoError;
+    if (ini.status() != QSettings::NoError)
+        return iniPath + ": the settings file cannot be written";
+    return std::nullopt;
 }
 
 using OwnMark = bool (*)(std::string_view);
@@ -46,19 +48,33 @@ bool IsOwnFile(const std::string& path, OwnMark isOwn) {
     return text && isOwn(*text);
 }
 
-// Removes the file when it carries our mark; false when it cannot be removed.
-bool RemoveOwnFile(const std::string& path, OwnMark isOwn) {
-    return !IsOwnFile(path, isOwn) || QFile::remove(QString::fromStdString(path));
+// Removes the file when it carries our mark; why when it cannot be removed.
+RegistrationFailure RemoveOwnFile(const std::string& path, OwnMark isOwn) {
+    if (!IsOwnFile(path, isOwn))
+        return std::nullopt;
+    QFile file(QString::fromStdString(path));
+    if (file.remove())
+        return std::nullopt;
+    return path + ": " + file.errorString().toStdString();
+}
+
+// Somebody else's file where ours belongs is left alone, and said.
+std::string NotOurs(const std::string& path) {
+    return path + ": not written by this program; left as it is";
 }
 
 }  // namespace
 
-void RegisterFileType(const RegistrationPlaces& places, const std::string& executablePath,
-                      const std::string& extension) {
+RegistrationFailure RegisterFileType(const RegistrationPlaces& places,
+                                     const std::string& executablePath,
+                                     const std::string& extension) {
     const std::string item = NormaliseExtension(extension);
     const std::string glob = ExtensionGlob(item);
-    if (glob.empty() || places.dataFolder.empty())
-        return;
+    // An item that names no extension ("*", ".<") is passed over.
+    if (glob.empty())
+        return std::nullopt;
+    if (places.dataFolder.empty())
+        return std::string("no data folder: neither XDG_DATA_HOME nor HOME is set");
     const std::string packagePath = places.dataFolder + kPackageName;
     const std::string entryPath = places.dataFolder + kEntryName;
 
@@ -66,78 +82,84 @@ void RegisterFileType(const RegistrationPlaces& places, const std::string& execu
     if (const std::optional<std::string> old = ReadWholeFile(packagePath)) {
         // Somebody else's file of that name is not ours to replace.
         if (!IsOwnMimePackage(*old))
-            return;
+            return NotOurs(packagePath);
         auto oldGlobs = MimePackageGlobs(*old);
         if (!oldGlobs)
-            return;
+            return NotOurs(packagePath);
         globs = std::move(*oldGlobs);
     } else if (QFile::exists(QString::fromStdString(packagePath))) {
-        return;
+        return packagePath + ": cannot be read";
     }
     if (std::find(globs.begin(), globs.end(), glob) == globs.end())
         globs.push_back(glob);
 
     const std::optional<std::string> entry = HandlerDesktopEntryText(executablePath);
     if (!entry)
-        return;
+        return executablePath + ": this program's path cannot be written into a desktop entry";
     if (const std::optional<std::string> old = ReadWholeFile(entryPath);
         old ? !IsOwnDesktopEntry(*old) : QFile::exists(QString::fromStdString(entryPath)))
-        return;
+        return NotOurs(entryPath);
 
+    std::string failure;
     const std::optional<bool> changed =
-        WriteAllOrNone({{packagePath, MimePackageText(globs)}, {entryPath, *entry}});
+        WriteAllOrNone({{packagePath, MimePackageText(globs)}, {entryPath, *entry}}, &failure);
     if (!changed)
-        return;
+        return failure;
     // The caches follow the files at once, whatever happens to the settings.
     if (*changed)
         RefreshDesktopCaches(places.dataFolder);
     if (!cvp::support::IsBlank(item))
-        RecordFileExtension(places.iniPath, item);
+        return RecordFileExtension(places.iniPath, item);
+    return std::nullopt;
 }
 
-void UnregisterFileTypes(const RegistrationPlaces& places) {
+RegistrationFailure UnregisterFileTypes(const RegistrationPlaces& places) {
     if (places.dataFolder.empty())
-        return;
+        return std::nullopt;  // nothing can have been registered there
     const std::string packagePath = places.dataFolder + kPackageName;
     const std::string entryPath = places.dataFolder + kEntryName;
     if (!IsOwnFile(packagePath, IsOwnMimePackage) && !IsOwnFile(entryPath, IsOwnDesktopEntry))
-        return;
-    if (!RemoveOwnFile(packagePath, IsOwnMimePackage) ||
-        !RemoveOwnFile(entryPath, IsOwnDesktopEntry))
-        return;
+        return std::nullopt;
+    if (auto failure = RemoveOwnFile(packagePath, IsOwnMimePackage))
+        return failure;
+    if (auto failure = RemoveOwnFile(entryPath, IsOwnDesktopEntry))
+        return failure;
     RefreshDesktopCaches(places.dataFolder);
+    return std::nullopt;
 }
 
-void RegisterFileType(bool machineWide, const std::string& extension) {
+RegistrationFailure RegisterFileType(bool machineWide, const std::string& extension) {
     const std::string exe = cvp::support::ExecutablePath();
     if (exe.empty())
-        return;
-    RegisterFileType(machineWide ? MachinePlaces(exe, cvp::support::ProcessEnv)
-                                 : UserPlaces(cvp::support::ProcessEnv),
-                     exe, extension);
+        return std::string("the program's own path cannot be found");
+    return RegisterFileType(machineWide ? MachinePlaces(exe, cvp::support::ProcessEnv)
+                                        : UserPlaces(cvp::support::ProcessEnv),
+                            exe, extension);
 }
 
-void UnregisterFileTypes() {
+std::vector<std::string> UnregisterFileTypes() {
     // Each scope on its own: a machine scope this user may not change does
     // not keep the user's own registration in place.
-    UnregisterFileTypes(MachinePlaces(cvp::support::ExecutablePath(), cvp::support::ProcessEnv));
-    UnregisterFileTypes(UserPlaces(cvp::support::ProcessEnv));
+    std::vector<std::string> failures;
+    for (const RegistrationPlaces& places :
+         {MachinePlaces(cvp::support::ExecutablePath(), cvp::support::ProcessEnv),
+          UserPlaces(cvp::support::ProcessEnv)})
+        if (auto failure = UnregisterFileTypes(places))
+            failures.push_back(std::move(*failure));
+    return failures;
 }
 
-void RunRegistrationSteps(const std::vector<RegistrationStep>& steps) {
+std::vector<std::string> RunRegistrationSteps(const std::vector<RegistrationStep>& steps) {
+    std::vector<std::string> failures;
     for (const RegistrationStep& step : steps) {
-        switch (step.kind) {
-            case rkMachine:
-                RegisterFileType(true, step.extension);
-                break;
-            case rkUser:
-                RegisterFileType(false, step.extension);
-                break;
-            case rkRemoveAll:
-                UnregisterFileTypes();
-                break;
+        if (step.kind == rkRemoveAll) {
+            for (std::string& failure : UnregisterFileTypes())
+                failures.push_back(std::move(failure));
+        } else if (auto failure = RegisterFileType(step.kind == rkMachine, step.extension)) {
+            failures.push_back(std::move(*failure));
         }
     }
+    return failures;
 }
 
 }  // namespace cvp::desktop

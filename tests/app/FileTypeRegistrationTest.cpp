@@ -3,6 +3,7 @@
 // tools judge the result.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,16 @@ protected:
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
+    }
+
+    // A switch that cannot do its work says where and why, and fails.
+    void Fails(const std::vector<std::string>& args, const std::string& err) {
+        std::vector<std::string> argv = {exe};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto run = box.Run(argv);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, err);
     }
 
     std::string TypeOf(const std::string& name) {
@@ -204,19 +215,60 @@ TEST_F(FileTypeRegistration, MachineRegistrationThatCannotWriteLeavesNothing) {
     const std::string share = prefix + "/share";
     fs::remove_all(share + "/applications");
     box.Write("prefix/share/applications", "");
-    Switches({"/R=.prv;.lst"});
+    // Each item's step fails alone, and says so.
+    Fails({"/R=.prv;.lst"}, "cvpreview: " + share +
+                                "/applications: not a folder\n"
+                                "cvpreview: " +
+                                share + "/applications: not a folder\n");
     EXPECT_FALSE(fs::exists(share + "/mime"));
     EXPECT_FALSE(fs::exists(box.MachineConfig() + "/Corvane"));
 
     if (::geteuid() != 0) {
         fs::remove(share + "/applications");
         ASSERT_EQ(::chmod(share.c_str(), 0555), 0);
-        Switches({"/R=.prv"});
+        Fails({"/R=.prv"},
+              "cvpreview: " + share + "/mime: cannot create the folder: Permission denied\n");
         ::chmod(share.c_str(), 0755);
         EXPECT_FALSE(fs::exists(share + "/mime"));
         EXPECT_FALSE(fs::exists(share + "/applications"));
         EXPECT_FALSE(fs::exists(box.MachineConfig() + "/Corvane"));
     }
+}
+
+TEST_F(FileTypeRegistration, AUserDataFolderThatCannotBeWrittenIsSaidAndFails) {
+    // XDG_DATA_HOME names a file.
+    fs::remove_all(box.Data());
+    box.Write("data", "");
+    Fails({"/A=.prv"}, "cvpreview: " + box.Data() + ": not a folder\n");
+    EXPECT_EQ(IniFileExtension(box.Config() + "/Corvane/cvPreview.ini"), "");
+    fs::remove(box.Data());
+    fs::create_directories(box.Data());
+
+    // A read-only data folder: a read-only file system stops root too.
+    Switches({"/A=.prv"});
+    const std::string package = box.Data() + kPackagePath;
+    ASSERT_TRUE(fs::exists(package));
+    const bool readOnly = ::mount("tmpfs", box.Data().c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
+    if (!readOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    if (readOnly) {
+        Fails({"/A=.lst"}, "cvpreview: " + box.Data() +
+                               "/mime: cannot create the folder: Read-only file system\n");
+        ::umount2(box.Data().c_str(), MNT_DETACH);
+        // Now the registration is there and cannot be removed.
+        ASSERT_EQ(::mount(box.Data().c_str(), box.Data().c_str(), nullptr, MS_BIND, nullptr), 0);
+        ASSERT_EQ(::mount(nullptr, box.Data().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                          nullptr),
+                  0);
+        Fails({"/X"}, "cvpreview: " + package + ": Read-only file system\n");
+        ::umount2(box.Data().c_str(), MNT_DETACH);
+    } else {
+        ASSERT_EQ(::chmod((box.Data() + "/mime/packages").c_str(), 0555), 0);
+        Fails({"/X"}, "cvpreview: " + package + ": Permission denied\n");
+        ::chmod((box.Data() + "/mime/packages").c_str(), 0755);
+    }
+    EXPECT_TRUE(fs::exists(package));  // a failed removal leaves it whole
+    EXPECT_EQ(TypeOf("x.prv"), kType);
 }
 
 TEST_F(FileTypeRegistration, ProgramPathsThatNeedQuoting) {

@@ -1,5 +1,6 @@
 // The registration switches alone, in a program that links Qt Core and no
 // GUI library: whatever they need to run is here, and nothing more.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     const cvp::shell::StartupArgs startup = cvp::shell::ParseStartupArgs(args);
     if (!startup.exitRequested)
         return 2;
-    cvp::desktop::RunRegistrationSteps(startup.registration);
-    return 0;
+    const auto failures = cvp::desktop::RunRegistrationSteps(startup.registration);
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "cvpreview: %s\n", failure.c_str());
+    return failures.empty() ? 0 : 1;
 }

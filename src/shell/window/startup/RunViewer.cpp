@@ -16,8 +16,10 @@ int RunViewer(const char* argv0, const std::vector<std::string>& args) {
     // run before anything needs a display: from an installer or over ssh.
     const StartupArgs startup = ParseStartupArgs(args);
     if (startup.exitRequested) {
-        cvp::desktop::RunRegistrationSteps(startup.registration);
-        return 0;
+        const auto failures = cvp::desktop::RunRegistrationSteps(startup.registration);
+        for (const std::string& failure : failures)
+            std::fprintf(stderr, "cvpreview: %s\n", failure.c_str());
+        return failures.empty() ? 0 : 1;
     }
     if (const std::string why = DisplayUnavailableReason(); !why.empty()) {
         std::fprintf(stderr, "cvpreview: %s\n", why.c_str());
