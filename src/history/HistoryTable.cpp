@@ -10,6 +10,36 @@ const char* const kCreateHistoryTable =
     "DESCR TEXT NOT NULL, "
     "DATA TEXT NOT NULL)";
 
+void CreateDigestTable(SqliteDb& db) {
+    // ORDERNO comes from the same counter as RECNO, so an entry reused by a
+    // later add lists where a new entry would.
+    db.Exec(
+        "CREATE TABLE IF NOT EXISTS HistoryDigest ("
+        "RECNO INTEGER PRIMARY KEY, "
+        "DIGEST TEXT NOT NULL, "
+        "LINES INTEGER NOT NULL, "
+        "BYTES INTEGER NOT NULL, "
+        "ORDERNO INTEGER, "
+        "DESCR TEXT)");
+    db.Exec("CREATE INDEX IF NOT EXISTS HistoryDigestKey ON HistoryDigest (DIGEST)");
+    db.Exec(
+        "CREATE TRIGGER IF NOT EXISTS HistoryDigestGoes AFTER DELETE ON History "
+        "BEGIN DELETE FROM HistoryDigest WHERE RECNO = old.RECNO; END");
+}
+
+bool HasDigestTable(SqliteDb& db) {
+    auto q =
+        db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HistoryDigest'");
+    return q.Step();
+}
+
+const char* ListQuery(bool withDigests) {
+    return withDigests ? "SELECT h.RECNO, coalesce(d.DESCR, h.DESCR) FROM History h "
+                         "LEFT JOIN HistoryDigest d ON d.RECNO = h.RECNO "
+                         "ORDER BY coalesce(d.ORDERNO, h.RECNO) DESC"
+                       : "SELECT h.RECNO, h.DESCR FROM History h ORDER BY h.RECNO DESC";
+}
+
 bool HasHistoryTable(SqliteDb& db) {
     auto q = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'History'");
     return q.Step();
@@ -34,7 +64,7 @@ void CheckHistoryFile(SqliteDb& db) {
         return;
     }
     db.Prepare("SELECT RECNO, DESCR, DATA FROM History LIMIT 0");
-    auto rows = db.Prepare("SELECT RECNO, DESCR FROM History");
+    auto rows = db.Prepare(ListQuery(HasDigestTable(db)));
     while (rows.Step()) {
     }
 }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "history/EHistory.h"
+#include "history/HistoryDigest.h"
 #include "history/HistoryFileAside.h"
 #include "history/HistoryFileLock.h"
 #include "history/HistoryTable.h"
@@ -123,7 +124,7 @@ std::vector<THistoryItem> THistoryStore::FillHistoryList() const {
     SqliteDb db(path_, kWaitMs);
     if (!HasHistoryTable(db))
         return items;
-    auto rows = db.Prepare("SELECT RECNO, DESCR FROM History ORDER BY RECNO DESC");
+    auto rows = db.Prepare(ListQuery(HasDigestTable(db)));
     while (rows.Step())
         items.push_back({std::to_string(rows.Int64(0)), rows.Text(1)});
     return items;
@@ -146,11 +147,20 @@ std::optional<std::string> THistoryStore::AddToHistory(
         return std::nullopt;
     // The cipher keeps the length of a line and Base64 makes four of every
     // three bytes, so the stored size is known before anything is enciphered.
+    // The same pass takes the digest that finds the lines when they are
+    // stored already.
     uint64_t size = 0;
-    for (size_t i = 0; i < count; ++i)
-        size += (line(i).size() + 2) / 3 * 4 + 2;
+    HistoryDigest digest(passPhrase_);
+    for (size_t i = 0; i < count; ++i) {
+        if (i % kLinesPerBatch == 0 && cancelled && cancelled())
+            return std::nullopt;
+        const std::string_view text = line(i);
+        size += (text.size() + 2) / 3 * 4 + 2;
+        digest.AddLine(text);
+    }
     if (size > static_cast<uint64_t>(std::numeric_limits<int>::max()))
         throw EHistory("History file: the document is too large for the history");
+    const std::string key = digest.Finish();
     const std::string descr = HistoryDescription(documentPath, when);
     TSecStrList cipher(passPhrase_);
 
@@ -159,14 +169,48 @@ std::optional<std::string> THistoryStore::AddToHistory(
     // Closing the connection without COMMIT rolls the transaction back.
     db.Exec("BEGIN IMMEDIATE");
     db.Exec(kCreateHistoryTable);
+    CreateDigestTable(db);
     SeedRecordNumbers(db);
-    // Room for the whole text first, filled in place a batch at a time.
-    auto insert = db.Prepare("INSERT INTO History (DESCR, DATA) VALUES (?1, zeroblob(?2))");
-    insert.Bind(1, descr);
-    insert.Bind(2, static_cast<int64_t>(size));
-    insert.Step();
-    const int64_t recNo = sqlite3_last_insert_rowid(db.Handle());
-    if (size > 0) {
+    std::optional<int64_t> stored;
+    {
+        auto same = db.Prepare(
+            "SELECT d.RECNO FROM HistoryDigest d JOIN History h ON h.RECNO = d.RECNO "
+            "WHERE d.DIGEST = ?1 AND d.LINES = ?2 AND d.BYTES = ?3");
+        same.Bind(1, key);
+        same.Bind(2, static_cast<int64_t>(digest.Lines()));
+        same.Bind(3, static_cast<int64_t>(digest.Bytes()));
+        if (same.Step())
+            stored = same.Int64(0);
+    }
+    int64_t recNo = 0;
+    if (stored) {
+        // That entry takes the place and the description a new one would
+        // have; its text stays where it is.
+        recNo = *stored;
+        db.Exec("UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = 'History'");
+        auto reuse = db.Prepare(
+            "UPDATE HistoryDigest SET DESCR = ?1, "
+            "ORDERNO = (SELECT seq FROM sqlite_sequence WHERE name = 'History') "
+            "WHERE RECNO = ?2");
+        reuse.Bind(1, descr);
+        reuse.Bind(2, recNo);
+        reuse.Step();
+    } else {
+        // Room for the whole text first, filled in place a batch at a time.
+        auto insert = db.Prepare("INSERT INTO History (DESCR, DATA) VALUES (?1, zeroblob(?2))");
+        insert.Bind(1, descr);
+        insert.Bind(2, static_cast<int64_t>(size));
+        insert.Step();
+        recNo = sqlite3_last_insert_rowid(db.Handle());
+        auto remember = db.Prepare(
+            "INSERT INTO HistoryDigest (RECNO, DIGEST, LINES, BYTES) VALUES (?1, ?2, ?3, ?4)");
+        remember.Bind(1, recNo);
+        remember.Bind(2, key);
+        remember.Bind(3, static_cast<int64_t>(digest.Lines()));
+        remember.Bind(4, static_cast<int64_t>(digest.Bytes()));
+        remember.Step();
+    }
+    if (!stored && size > 0) {
         SqliteBlob blob(db, "History", "DATA", recNo);
         std::vector<std::string> batch;
         std::string bytes;
@@ -194,8 +238,9 @@ std::optional<std::string> THistoryStore::AddToHistory(
         return std::nullopt;
     if (maxItems > 0) {
         auto trim = db.Prepare(
-            "DELETE FROM History WHERE RECNO NOT IN "
-            "(SELECT RECNO FROM History ORDER BY RECNO DESC LIMIT ?1)");
+            "DELETE FROM History WHERE RECNO NOT IN (SELECT h.RECNO FROM History h "
+            "LEFT JOIN HistoryDigest d ON d.RECNO = h.RECNO "
+            "ORDER BY coalesce(d.ORDERNO, h.RECNO) DESC LIMIT ?1)");
         trim.Bind(1, static_cast<int64_t>(maxItems));
         trim.Step();
     }

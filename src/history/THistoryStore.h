@@ -54,9 +54,12 @@ public:
     std::vector<THistoryItem> FillHistoryList() const;
 
     // Appends the document (its raw lines) with the description
-    // "[yyyy-mm-dd hh:nn:ss] <file name>" cut to 254 bytes. With maxItems
-    // above 0 the oldest entries go until no more than maxItems remain.
-    // Nothing happens when documentPath is empty.
+    // "[yyyy-mm-dd hh:nn:ss] <file name>" cut to 254 bytes. When an entry
+    // holds the same lines already, that entry is kept instead of a second
+    // copy: it takes the new description and lists first, as a new entry
+    // would, under its own record number. With maxItems above 0 the oldest
+    // entries go until no more than maxItems remain. Nothing happens when
+    // documentPath is empty.
     void AddToHistory(const std::string& documentPath, const std::vector<std::string>& lines,
                       int maxItems);
 
@@ -65,8 +68,9 @@ public:
     // file, so that the whole cipher text is never held. The entry is one
     // transaction: when `cancelled` answers true between batches, on a
     // failure, or when the process dies meanwhile, the file keeps no trace
-    // of it. The description carries the time `when`. Returns the new
-    // entry's record number, or nothing when cancelled or not kept.
+    // of it. The description carries the time `when`. Returns the entry's
+    // record number (an older one when its lines were stored already), or
+    // nothing when cancelled or not kept.
     std::optional<std::string> AddToHistory(const std::string& documentPath, size_t count,
                                             const std::function<std::string_view(size_t)>& line,
                                             int maxItems, std::time_t when,

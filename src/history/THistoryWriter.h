@@ -30,7 +30,8 @@ class THistoryWriter {
 public:
     // Called on the writer's thread when an entry is over: its record
     // number, or nothing when it was cancelled or could not be written; in
-    // the latter case `error` says why.
+    // the latter case `error` says why. A document the history held already
+    // gives the record number of that earlier entry, which now lists first.
     using Finished =
         std::function<void(uint64_t id, std::optional<std::string> recNo, std::string error)>;
 

@@ -128,6 +128,47 @@ TEST(PdfCommand, OneA4PagePerRecordedPageInTheLayoutsOrientation) {
     }
 }
 
+TEST(PdfCommand, TitlesBeyondAsciiReadBackAsWritten) {
+    if (!HaveTool("pdfinfo") || !HaveTool("qpdf"))
+        CVP_MISSING_JUDGE() << "poppler-utils or qpdf is not installed";
+    TempFolder tmp;
+    struct Case {
+        const char* name;
+        std::string fileName;
+        std::string title;  // --title, when given
+        std::string shown;  // what pdfinfo prints after the folder; empty: the title
+        std::string entry;  // the entry as written, when it matters
+    } cases[] = {
+        {"UTF-8 file name", "M\xC3\xBCller.txt", "", "M\xC3\xBCller.txt", ""},
+        {"Windows-1252 file name",
+         "Gr\xFC\xDF"
+         "e.txt",
+         "",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e.txt",
+         ""},
+        {"title outside the BMP", "in.txt", "Z\xC3\xBCrich \xF0\x9F\x93\x84 (Q3)", "", ""},
+        // Plain titles are written as they always were.
+        {"plain title", "in.txt", "daily (v2) \\ total", "", "/Title (daily \\(v2\\) \\\\ total)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = tmp.Write(c.fileName, "text\n");
+        const std::string pdf = tmp.File("out.pdf");
+        std::vector<std::string> argv = {CVP_EXE_PATH, "--pdf", pdf, "--no-printer"};
+        if (!c.title.empty())
+            argv.insert(argv.end(), {"--title", c.title});
+        argv.push_back(input);
+        auto run = RunProgram(argv);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectQpdfClean(pdf);
+        EXPECT_EQ(PdfInfo(pdf).title, c.title.empty() ? tmp.Path() + "/" + c.shown : c.title);
+        if (!c.entry.empty()) {
+            EXPECT_NE(ReadFile(pdf).find(c.entry + "\r\n"), std::string::npos);
+        }
+    }
+}
+
 TEST(PdfCommand, ErrorsNameTheFileAndLeaveNothingBehind) {
     TempFolder tmp;
     std::string input = tmp.Write("in.txt", "text\n");

@@ -56,13 +56,16 @@ TEST_F(HistoryFileTest, ABatchedEntryReadsBackLikeAWholeOne) {
     EXPECT_EQ(store->ReopenHistoryItem(items[1].RecNo), kSmall);
 
     // Called off between two batches: no entry, and the next one is fine.
+    // (Other lines: the same ones would only be found, not written.)
+    auto changed = large;
+    changed.back() += "!";
     size_t calls = 0;
     EXPECT_FALSE(store
                      ->AddToHistory(
-                         "off.txt", large.size(),
+                         "off.txt", changed.size(),
                          [&](size_t i) {
                              ++calls;
-                             return std::string_view(large[i]);
+                             return std::string_view(changed[i]);
                          },
                          0, 1709647700, [&] { return calls > large.size() + 5000; })
                      .has_value());
@@ -114,7 +117,7 @@ TEST_F(HistoryFileTest, AProcessKilledWhileWritingLeavesTheFileWithoutItsEntry) 
     EXPECT_TRUE(items[0].Descr.ends_with("] kept.txt"));
     EXPECT_EQ(store->ReopenHistoryItem(items[0].RecNo), kSmall);
     EXPECT_EQ(IntegrityCheck(path_), "ok");
-    store->AddToHistory("next.txt", kSmall, 0);
+    store->AddToHistory("next.txt", {"next"}, 0);
     EXPECT_EQ(store->FillHistoryList().size(), 2u);
 }
 
@@ -139,7 +142,9 @@ TEST_F(HistoryFileTest, TheWriterWritesInTurnAndCallsOffWhatItIsTold) {
             return w;
         };
         const uint64_t a = writer.Queue(write("a.txt", &kSmall));
-        const uint64_t b = writer.Queue(write("b.txt", &kSmall));
+        // Other lines: the same ones would be kept once.
+        const std::vector<std::string> other = {"other"};
+        const uint64_t b = writer.Queue(write("b.txt", &other));
         writer.Wait();
         EXPECT_TRUE(writer.Idle());
 

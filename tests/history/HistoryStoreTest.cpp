@@ -80,15 +80,16 @@ TEST_F(HistoryFileTest, NewestFirstAndTheMaxItemsLimit) {
         next_ = 1709647629;
         auto store = NewStore();
         store->OpenHistory();
-        // The same file loaded twice gives two entries.
+        // The same file loaded twice, changed in between, gives two entries.
+        int version = 0;
         for (const char* doc : {"/x/a.txt", "/x/same.txt", "/x/same.txt", "/x/d.txt"})
-            store->AddToHistory(doc, {doc}, c.maxItems);
+            store->AddToHistory(doc, {doc, std::to_string(++version)}, c.maxItems);
         const auto items = store->FillHistoryList();
         EXPECT_EQ(Descriptions(items), c.expected);
         for (size_t i = 1; i < items.size(); ++i)
             EXPECT_GT(std::stoll(items[i - 1].RecNo), std::stoll(items[i].RecNo));
         EXPECT_EQ(store->ReopenHistoryItem(items.front().RecNo),
-                  std::vector<std::string>{"/x/d.txt"});
+                  (std::vector<std::string>{"/x/d.txt", "4"}));
     }
 }
 

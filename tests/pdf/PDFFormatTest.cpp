@@ -106,6 +106,33 @@ TEST(PDFFormat, StringEscapesOnlyTheFiveSpecialBytes) {
     EXPECT_EQ(EscapeString(raw), "(" + raw + ")");
 }
 
+TEST(PDFFormat, TextStringsAreLiteralOnlyWhenPlainAscii) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"empty", "", "()"},
+        {"plain ASCII keeps its escapes", "daily (v2) C:\\x\ttab", "(daily \\(v2\\) C:\\\\x\ttab)"},
+        {"line ends", "a\r\nb", "(a\\r\\nb)"},
+        {"UTF-8", "M\xC3\xBCller", "<FEFF004D00FC006C006C00650072>"},
+        {"parentheses need no escape in hex", "(\xE2\x82\xAC)", "<FEFF002820AC0029>"},
+        {"outside the BMP: a surrogate pair", "\xF0\x9F\x98\x80!", "<FEFFD83DDE000021>"},
+        {"highest code point", "\xF4\x8F\xBF\xBF", "<FEFFDBFFDFFF>"},
+        {"Windows-1252 when not UTF-8", "M\xFCller \x80", "<FEFF004D00FC006C006C00650072002020AC>"},
+        {"a cut sequence", "ab\xC3", "<FEFF0061006200C3>"},
+        {"an overlong form", "\xC0\xAF", "<FEFF00C000AF>"},
+        {"an encoded surrogate", "\xED\xA0\x80", "<FEFF00ED00A020AC>"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "<FEFF00F4009020AC20AC>"},
+        // PDFDocEncoding holds accents at 0x18..0x1F and nothing at 0x7F.
+        {"control bytes", std::string("a\x1F\x7F\0", 4), "<FEFF0061001F007F0000>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextString(c.text), c.written);
+    }
+}
+
 TEST(PDFFormat, HexGlyphs) {
     std::string s;
     AppendHex4(s, 0x0003);

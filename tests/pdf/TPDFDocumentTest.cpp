@@ -156,13 +156,16 @@ TEST(TPDFDocument, InformationDictionaryEscapesItsTexts) {
     doc.BeginDoc();
     doc.EndDoc();
     ParsedPdf pdf = ParsePdf(path);
-    EXPECT_EQ(pdf.Object(1), std::string("1 0 obj<<\r\n/Creator (Corvane Preview)\r\n"
-                                         "/CreationDate (D:20240229070509)\r\n/Producer (") +
-                                 kPDFWriterProducer +
-                                 ")\r\n/Author ()\r\n"
-                                 "/Title (C:\\\\Reports\\\\daily \\(v2\\).txt)\r\n"
-                                 "/Subject (line one\\nline two\\r)\r\n"
-                                 "/Keywords (caf\xE9 \xC3\xA9t\xC3\xA9 \\(\\()\r\n>>\nendobj");
+    EXPECT_EQ(pdf.Object(1),
+              std::string("1 0 obj<<\r\n/Creator (Corvane Preview)\r\n"
+                          "/CreationDate (D:20240229070509)\r\n/Producer (") +
+                  kPDFWriterProducer +
+                  ")\r\n/Author ()\r\n"
+                  "/Title (C:\\\\Reports\\\\daily \\(v2\\).txt)\r\n"
+                  "/Subject (line one\\nline two\\r)\r\n"
+                  // Not UTF-8 as a whole: a byte is a Windows-1252 character.
+                  "/Keywords <FEFF00630061006600E9002000C300A9007400C300A9002000280028>"
+                  "\r\n>>\nendobj");
     if (test::HaveTool("qpdf")) {
         EXPECT_EQ(QpdfProblems(path), "");
         test::CommandResult r =

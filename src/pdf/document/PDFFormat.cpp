@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "support/Windows1252.h"
+
 namespace cvp::pdf {
 namespace {
 
@@ -142,6 +144,81 @@ std::string EscapeString(std::string_view bytes) {
     s += '(';
     AppendEscaped(s, bytes);
     s += ')';
+    return s;
+}
+
+namespace {
+
+// Tab, LF, CR and the printable characters: where PDFDocEncoding and ASCII
+// agree (below 0x20 the former holds accents, not controls).
+bool IsPlainAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return false;
+    return true;
+}
+
+// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool DecodeUtf8(std::string_view bytes, std::u32string& out) {
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t least = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            cp = lead & 0x1F;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            cp = lead & 0x0F;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            cp = lead & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= static_cast<size_t>(extra))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        out += cp;
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TextString(std::string_view text) {
+    if (IsPlainAscii(text))
+        return EscapeString(text);
+    std::u32string chars;
+    if (!DecodeUtf8(text, chars)) {
+        chars.clear();
+        for (unsigned char c : text)
+            chars += support::Windows1252ToUnicode(c);
+    }
+    std::string s = "<FEFF";
+    for (char32_t cp : chars) {
+        if (cp >= 0x10000) {
+            AppendHex4(s, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            AppendHex4(s, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            AppendHex4(s, static_cast<uint16_t>(cp));
+        }
+    }
+    s += '>';
     return s;
 }
 

@@ -27,6 +27,13 @@ void AppendEscaped(std::string& out, std::string_view bytes);
 // The whole literal string, parentheses included.
 std::string EscapeString(std::string_view bytes);
 
+// A text string (document information): the literal string when every byte
+// means the same in PDFDocEncoding as in ASCII, otherwise UTF-16BE with its
+// byte-order mark as a hexadecimal string. The bytes are read as UTF-8 when
+// they are valid UTF-8, otherwise each as a Windows-1252 character, as a
+// report's own text is.
+std::string TextString(std::string_view text);
+
 // Four upper-case hexadecimal digits.
 void AppendHex4(std::string& out, uint16_t value);
 

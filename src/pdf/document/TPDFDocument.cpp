@@ -145,7 +145,7 @@ TPDFPage& TPDFDocument::Page(int index) {
 void TPDFDocument::WriteInfo(int number) {
     engine_.StartObject(number);
     auto entry = [this](const char* key, std::string_view value) {
-        engine_.PutLine(std::string(key) + EscapeString(value));
+        engine_.PutLine(std::string(key) + TextString(value));
     };
     entry("/Creator ", info_.Creator);
     entry("/CreationDate ", FormatCreationDate(info_.CreationDate));

@@ -17,6 +17,8 @@
 
 namespace cvp::pdf {
 
+// Texts are bytes, UTF-8 or Windows-1252 like a report's lines; each is
+// written as a PDF text string.
 struct TPDFDocInfo {
     std::string Creator;
     std::string Author;
