@@ -4,12 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <vector>
 
 #include "app/Commands.h"
-#include "emf/EmfRecordTypes.h"
 #include "pdf/document/EPDFError.h"
 #include "pdf/metafile/MetafileToPDF.h"
 
@@ -52,22 +50,6 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// "3 records skipped as broken (2 EXTTEXTOUTW, 1 record type 300)".
-std::string SkippedRecords(const std::map<uint32_t, int>& kinds, int total) {
-    std::string text =
-        std::to_string(total) + (total == 1 ? " record" : " records") + " skipped as broken (";
-    bool first = true;
-    for (const auto& [type, count] : kinds) {
-        if (!first)
-            text += ", ";
-        first = false;
-        const char* name = emf::RecordTypeName(type);
-        text += std::to_string(count) + " " +
-                (name ? std::string(name) : "record type " + std::to_string(type));
-    }
-    return text + ")";
-}
-
 }  // namespace
 
 int RunEmf2Pdf(const CliOptions& options) {
@@ -77,8 +59,7 @@ int RunEmf2Pdf(const CliOptions& options) {
             pdf::ConvertMetafileToPDF(bytes, options.output, options.input);
         // The file is written, but the user should know it is incomplete.
         if (!options.quiet && report.FailedRecords > 0)
-            ReportError(options.input,
-                        "warning: " + SkippedRecords(report.FailedKinds, report.FailedRecords));
+            ReportError(options.input, "warning: " + pdf::SkippedRecordsText(report));
         if (report.Damage && !options.quiet)
             ReportError(options.input, "warning: drawn up to the damage: " + *report.Damage);
     } catch (const std::exception& e) {

@@ -33,19 +33,23 @@ int RunPdf(const CliOptions& options) {
             progress = [](int page, int count) {
                 std::fprintf(stderr, "\rSaving PDF: page %d of %d", page, count);
             };
+        cvp::pdf::TPDFPlayReport report;
         if (cvp::document::PdfExportThreads() > 1) {
             // Pages are converted on a second core while the layout goes on.
             cvp::document::DocumentPdfPipeline pipeline(options.output, settings);
             LayoutJob job =
                 RunLayout(options, nullptr, [&pipeline](auto& pp) { pipeline.Attach(pp); });
-            pipeline.Finish(*job.pagePrinter, progress);
+            report = pipeline.Finish(*job.pagePrinter, progress);
         } else {
             LayoutJob job = RunLayout(options);
-            cvp::document::ExportDocumentToPDF(*job.pagePrinter, options.output, settings,
-                                               progress);
+            report = cvp::document::ExportDocumentToPDF(*job.pagePrinter, options.output, settings,
+                                                        progress);
         }
         if (showProgress)
             std::fprintf(stderr, "\r%40s\r", "");
+        // The file is written, but the user should know it is incomplete.
+        if (!options.quiet && report.FailedRecords > 0)
+            ReportError(options.input, "warning: " + cvp::pdf::SkippedRecordsText(report));
         return 0;
     } catch (const EFileError& e) {
         return ReportError(e.Path(), e.what());

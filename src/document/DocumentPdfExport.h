@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "pageprinter/TPageList.h"
 #include "pageprinter/TPagePrinter.h"
+#include "pdf/document/TPDFPage.h"
 
 namespace cvp::document {
 
@@ -19,8 +21,17 @@ struct PdfExportSettings {
 using PdfExportProgress = std::function<void(int, int)>;
 
 // Writes pdfPath; raises cvp::pdf::EPDFError (or another std::exception)
-// with a one-line reason. A failed file is not left behind.
-void ExportDocumentToPDF(cvp::pageprinter::TPagePrinter& pagePrinter, const std::string& pdfPath,
-                         const PdfExportSettings& settings, const PdfExportProgress& progress = {});
+// with a one-line reason. A failed file is not left behind. Returns what the
+// pages' recordings held that could not be converted.
+cvp::pdf::TPDFPlayReport ExportDocumentToPDF(cvp::pageprinter::TPagePrinter& pagePrinter,
+                                             const std::string& pdfPath,
+                                             const PdfExportSettings& settings,
+                                             const PdfExportProgress& progress = {});
+
+// The same for recorded pages of the given geometry.
+cvp::pdf::TPDFPlayReport ExportPagesToPDF(const cvp::pageprinter::TPageList& pages, bool landscape,
+                                          int dpiX, int dpiY, const std::string& pdfPath,
+                                          const PdfExportSettings& settings,
+                                          const PdfExportProgress& progress = {});
 
 }  // namespace cvp::document

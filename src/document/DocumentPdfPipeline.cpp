@@ -89,8 +89,8 @@ void DocumentPdfPipeline::Stop() {
         thread_.join();
 }
 
-void DocumentPdfPipeline::Finish(cvp::pageprinter::TPagePrinter& pagePrinter,
-                                 const PdfExportProgress& progress) {
+cvp::pdf::TPDFPlayReport DocumentPdfPipeline::Finish(cvp::pageprinter::TPagePrinter& pagePrinter,
+                                                     const PdfExportProgress& progress) {
     pagePrinter.OnPageRecorded = nullptr;
     const int count = pagePrinter.PageCount();
     {
@@ -117,15 +117,16 @@ void DocumentPdfPipeline::Finish(cvp::pageprinter::TPagePrinter& pagePrinter,
     if (outOfOrder_ || (writer_ ? writer_->PageCount() : 0) != count) {
         // Not the layout's pages one by one: convert the pages it kept.
         writer_.reset();
-        ExportDocumentToPDF(pagePrinter, pdfPath_, settings_, progress);
-        return;
+        return ExportDocumentToPDF(pagePrinter, pdfPath_, settings_, progress);
     }
     if (!writer_)
         writer_ = std::make_unique<DocumentPdfWriter>(pdfPath_, settings_);
     writer_->Finish(PageGeometryOf(pagePrinter));
+    const cvp::pdf::TPDFPlayReport report = writer_->Report();
     writer_.reset();
     if (progress && count > 0)
         progress(count, count);
+    return report;
 }
 
 int PdfExportThreads() {

@@ -30,8 +30,9 @@ public:
     // conversion; call before the layout begins.
     void Attach(cvp::pageprinter::TPagePrinter& pagePrinter);
     // After the layout: converts what is left and writes the file. Raises
-    // what ExportDocumentToPDF would raise for the same layout.
-    void Finish(cvp::pageprinter::TPagePrinter& pagePrinter, const PdfExportProgress& progress);
+    // and returns what ExportDocumentToPDF would for the same layout.
+    cvp::pdf::TPDFPlayReport Finish(cvp::pageprinter::TPagePrinter& pagePrinter,
+                                    const PdfExportProgress& progress);
 
 private:
     struct Page {

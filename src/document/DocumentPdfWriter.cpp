@@ -51,7 +51,7 @@ void DocumentPdfWriter::AddPage(std::span<const uint8_t> emf, const PdfPageGeome
     const double ky = zoom_ * ref.PixelsPerInchY / geometry.dpiY;
     cvp::pdf::TPDFPage& page = doc_.Page(doc_.PageCount() - 1);
     page.SetOrientation(OrientationOf(geometry));
-    page.PlayMetafile(emf, kx, ky, kOffset, kOffset);
+    cvp::pdf::AddPlayReport(report_, page.PlayMetafile(emf, kx, ky, kOffset, kOffset));
 }
 
 void DocumentPdfWriter::Finish(const PdfPageGeometry& geometry) {

@@ -36,9 +36,12 @@ public:
     // Writes the file; an empty document gets one blank page of that geometry.
     void Finish(const PdfPageGeometry& geometry);
     void Abort() noexcept;
+    // What the pages added so far could not convert.
+    const cvp::pdf::TPDFPlayReport& Report() const { return report_; }
 
 private:
     cvp::pdf::TPDFDocument doc_;
+    cvp::pdf::TPDFPlayReport report_;
     double zoom_;
     int pages_ = 0;
 };

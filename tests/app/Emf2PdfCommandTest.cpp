@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "document/DocumentPdfExport.h"
 #include "emf/EmfRecordTypes.h"
 #include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
@@ -90,18 +91,19 @@ TEST(Emf2PdfCommand, DamagedMetafileIsDrawnUpToTheDamageWithAWarning) {
     EXPECT_EQ(quiet.err, "");
 }
 
+// A bitmap in a compression the converter does not read loses its record.
+void BrokenBitmap(EmfBuild& b) {
+    b.R(EMR_STRETCHDIBITS, {0,  0,   9,  9, 0,        0,  0,  0,  2, 2, 80,
+                            40, 120, 16, 0, 0xCC0020, 10, 10, 40, 2, 2, 1 | 24 << 16,
+                            1,  16,  0,  0, 0,        0,  0,  0,  0, 0});
+}
+
 TEST(Emf2PdfCommand, SkippedRecordsAreCountedByKindOnStandardError) {
     TempFolder tmp;
-    // A bitmap in a compression the converter does not read loses its record.
-    auto brokenBitmap = [](EmfBuild& b) {
-        b.R(EMR_STRETCHDIBITS, {0,  0,   9,  9, 0,        0,  0,  0,  2, 2, 80,
-                                40, 120, 16, 0, 0xCC0020, 10, 10, 40, 2, 2, 1 | 24 << 16,
-                                1,  16,  0,  0, 0,        0,  0,  0,  0, 0});
-    };
     EmfBuild b;
-    brokenBitmap(b);
+    BrokenBitmap(b);
     b.R(EMR_RECTANGLE, {1, 1, 50, 50});
-    brokenBitmap(b);
+    BrokenBitmap(b);
     std::string in = tmp.Write("bitmaps.emf", Bytes(b.Bytes()));
     auto run = RunProgram({CVP_EXE_PATH, "--emf2pdf", in, tmp.File("bitmaps.pdf")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -111,4 +113,25 @@ TEST(Emf2PdfCommand, SkippedRecordsAreCountedByKindOnStandardError) {
     auto quiet = RunProgram({CVP_EXE_PATH, "--quiet", "--emf2pdf", in, tmp.File("quiet.pdf")});
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.err, "");
+}
+
+// Saving laid-out pages as PDF (the window's Save as PDF, --pdf) counts what
+// it could not convert, over all pages, for the same warning.
+TEST(Emf2PdfCommand, ExportedPagesReportTheirSkippedRecords) {
+    TempFolder tmp;
+    cvp::pageprinter::TPageList pages;
+    for (int i = 0; i < 2; ++i) {
+        EmfBuild b;
+        BrokenBitmap(b);
+        b.R(EMR_RECTANGLE, {1, 1, 50, 50});
+        pages.Store(pages.Add(100, 100), b.Bytes());
+    }
+    const std::string pdf = tmp.File("pages.pdf");
+    const auto report = cvp::document::ExportPagesToPDF(pages, false, 300, 300, pdf, {});
+    EXPECT_EQ(report.FailedRecords, 2);
+    EXPECT_EQ(cvp::pdf::SkippedRecordsText(report),
+              "2 records skipped as broken (2 STRETCHDIBITS)");
+    if (!HaveTool("qpdf"))
+        CVP_MISSING_JUDGE() << "qpdf is not installed";
+    EXPECT_EQ(RunProgram({"qpdf", "--check", pdf}).exitCode, 0);
 }

@@ -2,10 +2,38 @@
 
 #include <utility>
 
+#include "emf/EmfRecordTypes.h"
 #include "pdf/document/EPDFError.h"
 #include "pdf/document/TPDFPages.h"
 
 namespace cvp::pdf {
+
+void AddPlayReport(TPDFPlayReport& total, const TPDFPlayReport& page) {
+    total.Drawn = total.Drawn || page.Drawn;
+    if (!total.Damage)
+        total.Damage = page.Damage;
+    total.FailedRecords += page.FailedRecords;
+    for (const auto& [type, count] : page.FailedKinds)
+        total.FailedKinds[type] += count;
+}
+
+std::string SkippedRecordsText(const TPDFPlayReport& report) {
+    if (report.FailedRecords <= 0)
+        return {};
+    const int total = report.FailedRecords;
+    std::string text =
+        std::to_string(total) + (total == 1 ? " record" : " records") + " skipped as broken (";
+    bool first = true;
+    for (const auto& [type, count] : report.FailedKinds) {
+        if (!first)
+            text += ", ";
+        first = false;
+        const char* name = emf::RecordTypeName(type);
+        text += std::to_string(count) + " " +
+                (name ? std::string(name) : "record type " + std::to_string(type));
+    }
+    return text + ")";
+}
 
 TPDFPage::TPDFPage(TPDFPages& owner)
     : TPDFCanvas(owner.Engine(), kA4Width, kA4Height, owner.Engine().Resolution()),

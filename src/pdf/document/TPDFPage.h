@@ -27,6 +27,14 @@ struct TPDFPlayReport {
     std::map<uint32_t, int> FailedKinds;  // how many of them of each record type
 };
 
+// Adds another page's report to this one: counts and kinds summed, the first
+// damage kept.
+void AddPlayReport(TPDFPlayReport& total, const TPDFPlayReport& page);
+
+// "3 records skipped as broken (2 EXTTEXTOUTW, 1 record type 300)"; empty
+// when nothing was skipped.
+std::string SkippedRecordsText(const TPDFPlayReport& report);
+
 constexpr int kA4Width = 595;
 constexpr int kA4Height = 842;
 

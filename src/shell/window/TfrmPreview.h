@@ -292,6 +292,8 @@ private:
     // The record numbers the writes of this session gave their entries.
     std::map<uint64_t, std::string> writtenRecNo_;
     void TakeFinishedHistoryWrites();
+    // The list as the history file holds it, without waiting for writes.
+    void ListHistoryFile();
     void StopHistoryWriter();
     std::unique_ptr<QtTickDispatcher> tickDispatcher_;
     std::unique_ptr<cvp::support::TacAccurateTimer> acAccurateTimer1;

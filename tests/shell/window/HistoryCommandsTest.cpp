@@ -91,11 +91,35 @@ TEST_F(History, ANewEntryIsListedAtOnceAndOpensBeforeAndAfterItsWrite) {
     EXPECT_EQ((*lines)[7], "entry 7 \xE9\xE8 ledger line");
 }
 
+TEST_F(History, TheSameReportOpenedAgainIsKeptOnceAndListedFirst) {
+    const std::string a = temp.Write("a.txt", "alpha 1\nalpha 2\n");
+    const std::string b = temp.Write("b.txt", "beta\n");
+    Start({a}).reset();
+    Start({b}).reset();
+    const auto sizeBefore = std::filesystem::file_size(TestHistoryPath());
+
+    auto w = Start({a});
+    w->WaitForHistoryWrites();
+    ASSERT_EQ(w->dxHistory->count(), 2);
+    EXPECT_TRUE(w->dxHistory->itemText(0).endsWith("] a.txt"));
+    EXPECT_TRUE(w->dxHistory->itemText(1).endsWith("] b.txt"));
+    EXPECT_EQ(w->dxHistory->currentIndex(), 0);
+    w->dxHistory->SetItemIndex(1);
+    w->dxHistory->SetItemIndex(0);
+    ASSERT_EQ(w->DocumentLines->Count(), 2u);
+    EXPECT_EQ(w->DocumentLines->Line(1), "alpha 2");
+    w.reset();
+    cvp::history::THistoryStore store(TestHistoryPath());
+    store.OpenHistory();
+    EXPECT_EQ(store.FillHistoryList().size(), 2u);
+    EXPECT_LE(std::filesystem::file_size(TestHistoryPath()), sizeBefore);
+}
+
 TEST_F(History, DeleteAndClearAskFirst) {
     const std::string a = temp.Write("a.txt", "a\n");
     Start({a}).reset();
-    Start({a}).reset();
-    auto w = Start({a});
+    Start({temp.Write("a.txt", "a 2\n")}).reset();
+    auto w = Start({temp.Write("a.txt", "a 3\n")});
     ASSERT_EQ(w->dxHistory->count(), 3);
 
     QString question;

@@ -23,8 +23,11 @@ void Answer(QMessageBox::StandardButton button, QString* question) {
 TEST_F(HistoryLimit, LoweringAsksAndTheValueIsKept) {
     {
         auto w = Start({WriteReport("r1.txt", 1)});
+        // Reports of their own: the same one again would keep its one entry.
+        int pages = 1;
         for (const char* name : {"r2.txt", "r3.txt", "r4.txt"}) {
-            w->DocumentPath = WriteReport(name, 1);
+            w->DocumentPath = WriteReport(name, ++pages);
+            w->LoadDocumentFile(w->DocumentPath);
             w->AddToHistory();
         }
         ASSERT_EQ(w->dxHistory->count(), 4);
@@ -55,7 +58,7 @@ TEST_F(HistoryLimit, LoweringAsksAndTheValueIsKept) {
         EXPECT_EQ(w->dxHistory->count(), 3);
     }
     // The next start keeps the value and asks nothing about it.
-    auto w = Start({WriteReport("r5.txt", 1)});
+    auto w = Start({WriteReport("r5.txt", 5)});
     EXPECT_EQ(w->dxMaxHist->value(), 5);
     EXPECT_EQ(w->dxHistory->count(), 4);
 }

@@ -86,6 +86,7 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
         std::lock_guard lock(finishedWritesMutex_);
         finished.swap(finishedWrites_);
     }
+    bool reused = false;
     for (auto& [id, recNo, error] : finished) {
         pendingHistory_.erase(id);
         if (recNo)
@@ -105,11 +106,23 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
             continue;
         }
         dxHistory->setItemData(index, QString::fromStdString(*recNo));
+        // A report stored already got its old entry back, now the newest.
+        for (int other = 0; other < dxHistory->count(); ++other)
+            reused = reused || (other != index &&
+                                dxHistory->itemData(other).toString().toStdString() == *recNo);
         writtenRecNo_[id] = *recNo;
         if (auto chosen = encodingByRecNo_.find(key); chosen != encodingByRecNo_.end()) {
             encodingByRecNo_[*recNo] = chosen->second;
             encodingByRecNo_.erase(key);
         }
+    }
+    // The list shows the file once nothing is on its way there: the entry's
+    // old place goes, and what the limit took from the list comes back.
+    if (reused && pendingHistory_.empty()) {
+        const QVariant current = dxHistory->currentData();
+        QSignalBlocker block(dxHistory);
+        ListHistoryFile();
+        dxHistory->setCurrentIndex(dxHistory->findData(current));
     }
     UpdateHistoryCommands();
 }
@@ -133,6 +146,11 @@ void TfrmPreview::StopHistoryWriter() {
 void TfrmPreview::FillHistoryList() {
     // The list shows the file, so whatever is being written goes in first.
     WaitForHistoryWrites();
+    ListHistoryFile();
+    UpdateHistoryCommands();
+}
+
+void TfrmPreview::ListHistoryFile() {
     std::vector<cvp::history::THistoryItem> items;
     try {
         if (history_)
@@ -145,7 +163,6 @@ void TfrmPreview::FillHistoryList() {
     dxHistory->Fill(descriptions);
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
         dxHistory->setItemData(i, QString::fromStdString(items[i].RecNo));
-    UpdateHistoryCommands();
 }
 
 void TfrmPreview::UpdateHistoryCommands() {

@@ -97,13 +97,14 @@ void TfrmPreview::SavePDF() {
     SetCommandsEnabled(false);
     bool written = false;
     std::string failure;
+    cvp::pdf::TPDFPlayReport report;
     {
         SavingShown saving(*this);
         try {
             cvp::document::PdfExportSettings settings;
             settings.zoomPercent = zoom;
             settings.title = DocumentPath;
-            cvp::document::ExportDocumentToPDF(
+            report = cvp::document::ExportDocumentToPDF(
                 PagePrinter(), fileName.toStdString(), settings,
                 [&saving](int done, int count) { saving.Progress(done, count); });
             written = true;
@@ -113,6 +114,10 @@ void TfrmPreview::SavePDF() {
     }
     if (!written)
         cvp::support::ShowMessageText("Save to PDF Error : " + failure);
+    // Written, but not whole: the user must not take it for the report.
+    if (written && report.FailedRecords > 0)
+        cvp::support::ShowMessageText(QFileInfo(fileName).fileName().toStdString() + ": " +
+                                      cvp::pdf::SkippedRecordsText(report) + ".");
     // A folder the file could not be written to is not proposed again.
     if (written) {
         SaveDialogFileName = fileName;
