@@ -328,6 +328,9 @@ private:
     // A failed history write was said, and no write has succeeded since.
     bool historyWriteSaid_ = false;
     std::function<void(const std::string&)> previousSink_;
+    // A size or encoding chosen while a pass ran: applied when it ends.
+    bool sizeChosenDuringPass_ = false;
+    bool encodingChosenDuringPass_ = false;
 };
 
 }  // namespace cvp::shell
