@@ -283,6 +283,7 @@ void TfrmPreview::ApplyInitialSettings() {
     ShowMaxHistItems(StoredMaxHistoryItems());
     TStoredTexts stored;
     MaxLines = 0;
+    CentreOnScreen(*this);
     if (LoadSettings) {
         if (RestoreBarsAndPlacement(*this)) {
             stored = ReadStoredTexts();
