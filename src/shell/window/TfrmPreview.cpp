@@ -332,6 +332,9 @@ void TfrmPreview::ApplyInitialSettings() {
             dxPrinterChange();
         }
     }
+    // After the printer: the margins are held to its paper.
+    if (LoadSettings)
+        RestorePageSetup(ReadStoredPageSetup());
     if (stored.zoom && dxZoom->findText(*stored.zoom) >= 0)
         firstPassZoom_ = *stored.zoom;
     UpdateNavigation();

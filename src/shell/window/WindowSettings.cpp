@@ -138,6 +138,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("dxZoom_Text", window.dxZoom->Text());
     user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
     user.endGroup();
+    WriteStoredPageSetup(user, window.PageSetupToKeep());
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);
     user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
     // QSettings writes a new file and renames it over the old one.
