@@ -25,10 +25,23 @@ public:
     // Puts back the text shown before a typed value was refused, raising
     // nothing.
     void RestoreText(const QString& text);
+    // A list of long entries keeps the width it was given: the chosen entry
+    // is shortened in the middle, and shown whole in the tooltip and the
+    // drop-down. The list then has no edit field.
+    void ElideInTheMiddle();
+    // The text on view: with ElideInTheMiddle, shortened to the field.
+    QString ShownText() const;
 
 signals:
     void Change();
     void Entered();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool elide_ = false;
 };
 
 }  // namespace cvp::shell

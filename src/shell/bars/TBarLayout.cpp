@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QSettings>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace cvp::shell {
 
@@ -20,8 +21,12 @@ const QStringList& TBarLayout::Categories() {
 
 TBarLayout::TBarLayout(std::vector<TBarItem> items, std::vector<QToolBar*> bars)
     : items_(std::move(items)), bars_(std::move(bars)) {
-    for (QToolBar* bar : bars_)
+    for (QToolBar* bar : bars_) {
         design_[bar] = Names(bar);
+        for (QAction* action : bar->actions())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                buttonStyles_[action] = button->toolButtonStyle();
+    }
 }
 
 const TBarItem* TBarLayout::Find(const QString& name) const {
@@ -40,7 +45,7 @@ QToolBar* TBarLayout::BarOf(const TBarItem& item) const {
 
 void TBarLayout::Place(const TBarItem& item, QToolBar* bar) {
     Remove(item);
-    bar->addAction(item.action);
+    AddToBar(bar, item.action);
 }
 
 void TBarLayout::Remove(const TBarItem& item) {
@@ -97,8 +102,17 @@ void TBarLayout::Rebuild(QToolBar* bar, const QStringList& names) {
         if (name == kSeparator)
             bar->addSeparator();
         else if (const TBarItem* item = Find(name))
-            bar->addAction(item->action);
+            AddToBar(bar, item->action);
     }
+}
+
+void TBarLayout::AddToBar(QToolBar* bar, QAction* action) {
+    bar->addAction(action);
+    const auto style = buttonStyles_.find(action);
+    if (style == buttonStyles_.end())
+        return;
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+        button->setToolButtonStyle(style->second);
 }
 
 }  // namespace cvp::shell

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <map>
 #include <vector>
 
@@ -49,10 +50,13 @@ public:
 
 private:
     void Rebuild(QToolBar* bar, const QStringList& names);
+    // A button made anew for an item keeps the caption style it was designed with.
+    void AddToBar(QToolBar* bar, QAction* action);
 
     std::vector<TBarItem> items_;
     std::vector<QToolBar*> bars_;
     std::map<QToolBar*, QStringList> design_;
+    std::map<QAction*, Qt::ToolButtonStyle> buttonStyles_;
 };
 
 }  // namespace cvp::shell

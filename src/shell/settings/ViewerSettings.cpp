@@ -90,4 +90,46 @@ TStoredTexts ReadStoredTexts() {
     return texts;
 }
 
+namespace {
+
+std::optional<double> Margin(const QSettings& user, const char* key) {
+    bool ok = false;
+    const double value = user.value(key).toDouble(&ok);
+    if (!ok || !(value >= 0))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+TStoredPageSetup ReadStoredPageSetup() {
+    QSettings user = UserSettings();
+    TStoredPageSetup setup;
+    setup.marginTop = Margin(user, "PageSetup/MarginTop");
+    setup.marginBottom = Margin(user, "PageSetup/MarginBottom");
+    setup.marginLeft = Margin(user, "PageSetup/MarginLeft");
+    setup.marginRight = Margin(user, "PageSetup/MarginRight");
+    if (user.contains("PageSetup/Borders"))
+        setup.borders = user.value("PageSetup/Borders").toString();
+    const QString numbers = user.value("PageSetup/PageNumbers").toString();
+    if (numbers == "true" || numbers == "false")
+        setup.pageNumbers = numbers == "true";
+    return setup;
+}
+
+void WriteStoredPageSetup(QSettings& user, const TStoredPageSetup& setup) {
+    auto margin = [&user](const char* key, const std::optional<double>& value) {
+        if (value)
+            user.setValue(key, *value);
+    };
+    margin("PageSetup/MarginTop", setup.marginTop);
+    margin("PageSetup/MarginBottom", setup.marginBottom);
+    margin("PageSetup/MarginLeft", setup.marginLeft);
+    margin("PageSetup/MarginRight", setup.marginRight);
+    if (setup.borders)
+        user.setValue("PageSetup/Borders", *setup.borders);
+    if (setup.pageNumbers)
+        user.setValue("PageSetup/PageNumbers", *setup.pageNumbers);
+}
+
 }  // namespace cvp::shell

@@ -35,4 +35,15 @@ struct TStoredTexts {
 };
 TStoredTexts ReadStoredTexts();
 
+// Page Setup's margins (in the page printer's unit), border sides ("tblr",
+// any of them) and page numbers, under "PageSetup"; a value missing or of
+// the wrong kind is left out.
+struct TStoredPageSetup {
+    std::optional<double> marginTop, marginBottom, marginLeft, marginRight;
+    std::optional<QString> borders;
+    std::optional<bool> pageNumbers;
+};
+TStoredPageSetup ReadStoredPageSetup();
+void WriteStoredPageSetup(QSettings& user, const TStoredPageSetup& setup);
+
 }  // namespace cvp::shell

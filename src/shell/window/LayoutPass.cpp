@@ -132,8 +132,10 @@ void TfrmPreview::RenderDocument() {
         cvp::printing::TSMPrinter* printer = &cvp::printing::GlobalPrinter();
         cvp::document::RenderDocument(pp, printer, *lines, Measure, settings, DocumentPath,
                                       callbacks);
-        if (AutoFit)
+        if (AutoFit && !sizeChosenDuringPass_) {
             dxFontSize->SetText("Auto");
+            sizeChosenDuringPass_ = false;  // the pass's own, not the user's
+        }
         if (const int shown = previewPanel->PassPage(); shown > 1 && shown <= pp.PageCount())
             previewPanel->GoToPage(shown);
         previewPanel->SetPassPage(0);
@@ -171,6 +173,11 @@ void TfrmPreview::RenderDocument() {
         cvp::support::ShowMessageText(failure);
     if (findBar)
         findBar->LayoutFinished();
+    // The lists stay usable during the pass; what they show is done now.
+    if (std::exchange(sizeChosenDuringPass_, false))
+        dxFontSizeChange();
+    if (std::exchange(encodingChosenDuringPass_, false))
+        dxEncodingChange();
 }
 
 void TfrmPreview::SetCommandsEnabled(bool enabled) {
@@ -229,6 +236,8 @@ void TfrmPreview::dxFontChange() {
 
 void TfrmPreview::dxFontSizeChange() {
     const QString text = dxFontSize->Text();
+    if (Busy)
+        sizeChosenDuringPass_ = sizeChosenDuringPass_ || passRunning_;
     if (text.isEmpty() || Busy)
         return;
     if (text == "Auto") {

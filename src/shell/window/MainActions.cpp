@@ -151,6 +151,8 @@ void TfrmPreview::CreateActions() {
     dxGoToPage = list("dxGoToPage", "Go to Page", 50);
     dxPrinter = list("dxPrinter", "Printer", 171);
     dxHistory = list("dxHistory", "History", 250);
+    // A long file name must not push the other bars' commands off the window.
+    dxHistory->ElideInTheMiddle();
     dxPrinter->lineEdit()->setPlaceholderText("(no printer)");
     dxThemeCombo = list("dxThemeCombo", "Colour Scheme", 200);
     dxEncoding = list("dxEncoding", "Encoding", 110);

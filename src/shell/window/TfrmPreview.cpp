@@ -283,6 +283,7 @@ void TfrmPreview::ApplyInitialSettings() {
     ShowMaxHistItems(StoredMaxHistoryItems());
     TStoredTexts stored;
     MaxLines = 0;
+    CentreOnScreen(*this);
     if (LoadSettings) {
         if (RestoreBarsAndPlacement(*this)) {
             stored = ReadStoredTexts();
@@ -331,6 +332,9 @@ void TfrmPreview::ApplyInitialSettings() {
             dxPrinterChange();
         }
     }
+    // After the printer: the margins are held to its paper.
+    if (LoadSettings)
+        RestorePageSetup(ReadStoredPageSetup());
     if (stored.zoom && dxZoom->findText(*stored.zoom) >= 0)
         firstPassZoom_ = *stored.zoom;
     UpdateNavigation();

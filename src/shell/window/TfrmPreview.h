@@ -49,6 +49,7 @@ class TBarLayout;
 class TBarCombo;
 class TFindBar;
 class TPreviewPanel;
+struct TStoredPageSetup;
 
 class TfrmPreview : public QMainWindow {
     Q_OBJECT
@@ -208,6 +209,10 @@ public:
     // A layout pass at once instead of at the timer's next tick: a report
     // just opened is shown without waiting.
     void RequestLayoutNow();
+    // Page Setup's margins, borders and page numbers as kept between runs
+    // (PageSetupCommand.cpp).
+    TStoredPageSetup PageSetupToKeep();
+    void RestorePageSetup(const TStoredPageSetup& kept);
 
 protected:
     bool event(QEvent* event) override;
@@ -330,6 +335,9 @@ private:
     // A failed history write was said, and no write has succeeded since.
     bool historyWriteSaid_ = false;
     std::function<void(const std::string&)> previousSink_;
+    // A size or encoding chosen while a pass ran: applied when it ends.
+    bool sizeChosenDuringPass_ = false;
+    bool encodingChosenDuringPass_ = false;
 };
 
 }  // namespace cvp::shell

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "desktop/PrivateSettings.h"
 #include "shell/bars/TBarCombo.h"
@@ -40,7 +41,55 @@ bool OnSomeScreen(const QRect& rect) {
     return false;
 }
 
+// The screen most of the rectangle is on, else the primary one.
+QScreen* ScreenFor(const QRect& rect) {
+    QScreen* best = QGuiApplication::primaryScreen();
+    long long most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(rect);
+        const long long area = static_cast<long long>(common.width()) * common.height();
+        if (area > most) {
+            most = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+// Where the window's inner rectangle may lie so that the whole window, frame
+// included, is in the screen's free area.
+QRect Room(const QWidget& window, const QScreen& screen) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    return screen.availableGeometry().marginsRemoved(decoration);
+}
+
+// Moved, and where need be made smaller, into the room of its screen: a
+// placement kept on a larger screen would lose the status bar past its edge.
+QRect FitIntoScreen(const QWidget& window, QRect rect) {
+    const QScreen* screen = ScreenFor(rect);
+    if (!screen)
+        return rect;
+    const QRect room = Room(window, *screen);
+    if (room.isEmpty())
+        return rect;
+    rect.setWidth(std::min(rect.width(), room.width()));
+    rect.setHeight(std::min(rect.height(), room.height()));
+    rect.moveLeft(std::clamp(rect.left(), room.left(), room.left() + room.width() - rect.width()));
+    rect.moveTop(std::clamp(rect.top(), room.top(), room.top() + room.height() - rect.height()));
+    return rect;
+}
+
 }  // namespace
+
+void CentreOnScreen(TfrmPreview& window) {
+    QRect rect = FitIntoScreen(window, window.geometry());
+    if (const QScreen* screen = ScreenFor(rect); screen && !Room(window, *screen).isEmpty())
+        rect.moveCenter(Room(window, *screen).center());
+    window.setGeometry(rect);
+}
 
 bool RestoreBarsAndPlacement(TfrmPreview& window) {
     QSettings user = UserSettings();
@@ -54,7 +103,7 @@ bool RestoreBarsAndPlacement(TfrmPreview& window) {
     if (!normal)
         normal = ParsePlacementRect(user.value("NormPos").toString());
     if (normal && OnSomeScreen(*normal))
-        window.setGeometry(*normal);
+        window.setGeometry(FitIntoScreen(window, *normal));
     if (user.value("ShowCmd").toInt() == kShowMaximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     return true;
@@ -89,6 +138,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("dxZoom_Text", window.dxZoom->Text());
     user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
     user.endGroup();
+    WriteStoredPageSetup(user, window.PageSetupToKeep());
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);
     user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
     // QSettings writes a new file and renames it over the old one.

@@ -6,6 +6,10 @@ namespace cvp::shell {
 
 class TfrmPreview;
 
+// The window at its designed size, fitted into the screen it is on and
+// centred there: the placement of a start with nothing restored.
+void CentreOnScreen(TfrmPreview& window);
+
 // The bar layout, then the placement; when the bar layout is stored but
 // cannot be loaded the placement is not restored either (false).
 bool RestoreBarsAndPlacement(TfrmPreview& window);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/bars/TBarLayout.h"
@@ -122,6 +123,32 @@ TEST_F(BarCustomisation, CustomiseMovesCommandsAndSlashSKeepsTheArrangement) {
     }
     auto w = Start({"/d", report});
     EXPECT_TRUE(Bar(*w, "Printer")->actions().contains(w->actPrint)) << "/D: the bars as designed";
+}
+
+TEST_F(BarCustomisation, CaptionedButtonsKeepTheirCaptionsAcrossASlashSStart) {
+    const std::string report = WriteReport("two.txt", 2);
+    auto captioned = [](TfrmPreview& w) {
+        return std::vector<QAction*>{w.actAutoScale, w.actPageSetup, w.actPrint,
+                                     w.actSavePDF,   w.actDelHist,   w.actExit};
+    };
+    auto styles = [&](TfrmPreview& w) {
+        std::vector<Qt::ToolButtonStyle> result;
+        for (QAction* action : captioned(w)) {
+            QToolButton* button = nullptr;
+            for (QToolBar* bar : w.findChildren<QToolBar*>())
+                if (auto* shown = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                    button = shown;
+            result.push_back(button ? button->toolButtonStyle() : Qt::ToolButtonFollowStyle);
+        }
+        return result;
+    };
+    const std::vector<Qt::ToolButtonStyle> designed(6, Qt::ToolButtonTextBesideIcon);
+    { EXPECT_EQ(styles(*Start({"/S", report})), designed); }
+    auto w = Start({"/S", report});
+    EXPECT_EQ(styles(*w), designed) << "the layout stored at the first close is loaded";
+    // Moved by the customisation, a button keeps its caption on its new bar.
+    w->BarLayout().Place(*w->BarLayout().Find("actPrint"), Bar(*w, "Zoom"));
+    EXPECT_EQ(styles(*w), designed);
 }
 
 TEST_F(BarCustomisation, BarCheckCommandsShowAndHideTheirBars) {

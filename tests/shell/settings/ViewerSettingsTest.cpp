@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
@@ -67,7 +68,7 @@ TEST_F(ViewerSettings, TheWindowComesBackAsItWasLeft) {
         w->PDFViewAction = 2;
         RunLayout(*w);
         w->dxZoom->SetText("100%");
-        w->setGeometry(50, 60, 800, 600);
+        w->setGeometry(50, 60, 700, 500);
     }
     QSettings s = User();
     EXPECT_TRUE(s.fileName().endsWith("/Corvane/cvPreview.ini")) << s.fileName().toStdString();
@@ -76,15 +77,15 @@ TEST_F(ViewerSettings, TheWindowComesBackAsItWasLeft) {
     EXPECT_EQ(s.value("MainForm/dxThemeCombo_Text").toString(), "Office2007Blue");
     EXPECT_EQ(s.value("MainForm/dxZoom_Text").toString(), "100%");
     EXPECT_EQ(s.value("MainForm/dxPDFzoom_Value").toInt(), 150);
-    EXPECT_EQ(s.value("MainForm/NormPos").toString(), "50,60,850,660");
-    EXPECT_EQ(s.value("MainForm/NormPos" + DesktopSuffix()).toString(), "50,60,850,660");
+    EXPECT_EQ(s.value("MainForm/NormPos").toString(), "50,60,750,560");
+    EXPECT_EQ(s.value("MainForm/NormPos" + DesktopSuffix()).toString(), "50,60,750,560");
     EXPECT_EQ(s.value("MainForm/ShowCmd").toInt(), 1);
     EXPECT_EQ(s.value("MainForm/FormVersion").toInt(), 0);
     EXPECT_EQ(s.value("Settings/PDFViewAction").toInt(), 2);
     EXPECT_FALSE(s.contains("Toolbar/State")) << "the bars are kept only with /S";
 
     auto w = Start({report});
-    EXPECT_EQ(w->geometry(), QRect(50, 60, 800, 600));
+    EXPECT_EQ(w->geometry(), QRect(50, 60, 700, 500));
     EXPECT_EQ(w->SkinName, "Office2007Blue");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               FindColourScheme("Office2007Blue")->window);
@@ -105,16 +106,47 @@ TEST_F(ViewerSettings, SlashDStartsFromTheDesignButStillWritesAtClose) {
     {
         QSettings s = User();
         s.setValue("MainForm/dxThemeCombo_Text", "Office2007Blue");
-        s.setValue("MainForm/NormPos", "50,60,850,660");
+        s.setValue("MainForm/NormPos", "50,60,750,560");
     }
     WriteMachineFile("[Settings]\nMaxLines=150\n");
     {
         auto w = Start({"/d", WriteReport("report.txt", 1)});
         EXPECT_EQ(w->MaxLines, 0);
         EXPECT_EQ(w->SkinName, "SevenClassic");
-        EXPECT_NE(w->geometry(), QRect(50, 60, 800, 600));
+        EXPECT_NE(w->geometry(), QRect(50, 60, 700, 500));
     }
     EXPECT_EQ(User().value("MainForm/dxThemeCombo_Text").toString(), "SevenClassic");
+}
+
+// The window lies wholly on the screen's free area: centred at a first start,
+// and fitted in when kept on a larger screen.
+TEST_F(ViewerSettings, TheWindowFitsItsScreen) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string report = WriteReport("report.txt", 1);
+    {
+        auto w = Start({report});
+        EXPECT_TRUE(free.contains(w->frameGeometry()));
+        EXPECT_LE((w->frameGeometry().center() - free.center()).manhattanLength(), 2);
+    }
+    struct Case {
+        QString placement;
+    } cases[] = {{QString("%1,%2,%3,%4")
+                      .arg(free.left() + 100)
+                      .arg(free.top() + 80)
+                      .arg(free.left() + 100 + free.width() + 400)
+                      .arg(free.top() + 80 + free.height() + 300)},
+                 {QString("%1,%2,%3,%4")
+                      .arg(free.right() - 100)
+                      .arg(free.bottom() - 100)
+                      .arg(free.right() + 500)
+                      .arg(free.bottom() + 400)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement.toStdString());
+        User().setValue("MainForm/NormPos" + DesktopSuffix(), c.placement);
+        auto w = Start({report});
+        EXPECT_TRUE(free.contains(w->frameGeometry()));
+        EXPECT_TRUE(free.contains(w->statusBar()->geometry().translated(w->geometry().topLeft())));
+    }
 }
 
 TEST_F(ViewerSettings, MachineWideMaxLines) {

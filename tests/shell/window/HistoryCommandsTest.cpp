@@ -3,7 +3,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <filesystem>
@@ -113,6 +116,60 @@ TEST_F(History, TheSameReportOpenedAgainIsKeptOnceAndListedFirst) {
     store.OpenHistory();
     EXPECT_EQ(store.FillHistoryList().size(), 2u);
     EXPECT_LE(std::filesystem::file_size(TestHistoryPath()), sizeBefore);
+}
+
+// The Edit menu's copy of the list and the bar list mark one entry, whichever
+// was used, also after an entry came in and when two entries read alike.
+TEST_F(History, TheEditMenuCopyMarksTheBarListsEntry) {
+    std::filesystem::create_directories(std::filesystem::path(TestHistoryPath()).parent_path());
+    {
+        cvp::history::THistoryStore store(TestHistoryPath(),
+                                          cvp::history::DefaultHistoryPassPhrase(),
+                                          [] { return std::time_t(1700000000); });
+        store.OpenHistory();
+        store.AddToHistory("/reports/one/x.txt", std::vector<std::string>{"first"}, 0);
+        store.AddToHistory("/reports/two/x.txt", std::vector<std::string>{"second"}, 0);
+        store.SaveHistory();
+    }
+    auto w = Start({temp.Write("c.txt", "c\n")});
+    RunLayout(*w);
+    ASSERT_EQ(w->dxHistory->count(), 3);
+    ASSERT_EQ(w->dxHistory->itemText(1), w->dxHistory->itemText(2));
+    QMenu* edit = w->menuBar()->findChild<QMenu*>("mnuEdit");
+    ASSERT_NE(edit, nullptr);
+    auto* copy = edit->findChild<QComboBox*>("dxHistory_copy");
+    ASSERT_NE(copy, nullptr);
+    auto shown = [&] {
+        edit->popup(QPoint(0, 0));
+        const int marked = copy->currentIndex();
+        edit->hide();
+        return marked;
+    };
+    EXPECT_EQ(shown(), 0);
+
+    // Picked in the copy: the bar list marks that entry, not its look-alike.
+    edit->popup(QPoint(0, 0));
+    copy->setCurrentIndex(2);
+    emit copy->activated(2);
+    edit->hide();
+    EXPECT_EQ(w->dxHistory->currentIndex(), 2);
+    EXPECT_EQ(w->DocumentLines->Line(0), "first");
+    RunLayout(*w);
+
+    // Picked in the bar list.
+    w->dxHistory->SetItemIndex(1);
+    EXPECT_EQ(shown(), 1);
+    RunLayout(*w);
+
+    // A report opened puts its entry on top and marks it.
+    const std::string d = temp.Write("d.txt", "d\n");
+    OnNextModal<QFileDialog>(
+        [&](QFileDialog* dialog) { PickFile(dialog, QString::fromStdString(d)); });
+    w->actOpen->trigger();
+    ASSERT_EQ(w->dxHistory->count(), 4);
+    EXPECT_EQ(w->dxHistory->currentIndex(), 0);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(copy->currentText(), w->dxHistory->itemText(0));
 }
 
 TEST_F(History, DeleteAndClearAskFirst) {

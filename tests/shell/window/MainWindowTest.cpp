@@ -4,9 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +158,57 @@ TEST_F(MainWindow, LayoutInputsAreOffButViewingWorksWhileThePassRuns) {
     EXPECT_TRUE(w->actOpen->isEnabled());
     // The zoom chosen during the pass stays after it.
     EXPECT_NE(w->dxZoom->Text(), "Whole Page");
+}
+
+// What the lists show after a pass is what the window did: a size or encoding
+// chosen while the pass ran is laid out once it ends, and the menu copies of
+// the lists the pass switches off take no choice meanwhile.
+TEST_F(MainWindow, ChoicesMadeWhileThePassRunsAreAppliedWhenItEnds) {
+    std::string text;
+    for (int i = 0; i < 150000; ++i)
+        text += "line " + std::to_string(i) + " caf\xE9\n";
+    auto w = Start({temp.Write("long.txt", text)});
+    QMenu* file = w->menuBar()->findChild<QMenu*>("mnuFile");
+    QMenu* edit = w->menuBar()->findChild<QMenu*>("mnuEdit");
+    ASSERT_TRUE(file && edit);
+    auto* fontCopy = edit->findChild<QComboBox*>("dxFont_copy");
+    auto* sizeCopy = edit->findChild<QComboBox*>("dxFontSize_copy");
+    auto* printerCopy = file->findChild<QComboBox*>("dxPrinter_copy");
+    ASSERT_TRUE(fontCopy && sizeCopy && printerCopy);
+    struct {
+        bool taken = false, running = false, fontCopyOn = true, printerCopyOn = true,
+             sizeCopyOn = false;
+    } sample;
+    QTimer::singleShot(0, [&] {
+        sample = {true, w->StateIndicatorRed(), fontCopy->isEnabled(), printerCopy->isEnabled(),
+                  sizeCopy->isEnabled()};
+        // As the user picks: the size in the Edit menu, the encoding on its bar.
+        edit->popup(QPoint(0, 0));
+        sizeCopy->setCurrentIndex(sizeCopy->findText("10"));
+        emit sizeCopy->activated(sizeCopy->currentIndex());
+        edit->hide();
+        w->dxEncoding->setCurrentIndex(w->dxEncoding->findText("cp437"));
+    });
+    ASSERT_TRUE(w->LayoutRequested());
+    w->acAccurateTimer1Timer();
+    ASSERT_TRUE(sample.taken);
+    ASSERT_TRUE(sample.running) << "the report was laid out before the choices came";
+    EXPECT_FALSE(sample.fontCopyOn);
+    EXPECT_FALSE(sample.printerCopyOn);
+    EXPECT_TRUE(sample.sizeCopyOn);
+    EXPECT_TRUE(fontCopy->isEnabled()) << "on again with the font list";
+
+    EXPECT_EQ(w->dxFontSize->Text(), "10");
+    EXPECT_FALSE(w->AutoFit);
+    EXPECT_EQ(w->PagePrinter().Font().size, 10);
+    EXPECT_EQ(w->dxEncoding->Text(), "cp437");
+    EXPECT_EQ(w->DocumentEncoding, "cp437");
+    EXPECT_EQ(w->DocumentLines->Line(0), "line 0 caf\u0398") << "0xE9 is Theta in CP437";
+    // Laid out by the pass they asked for, which keeps them.
+    RunLayout(*w);
+    EXPECT_EQ(w->dxFontSize->Text(), "10");
+    EXPECT_EQ(w->PagePrinter().Font().size, 10);
+    EXPECT_FALSE(w->LayoutRequested());
 }
 
 TEST_F(MainWindow, ZoomCommandsAndKeys) {

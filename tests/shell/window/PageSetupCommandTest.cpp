@@ -154,6 +154,61 @@ TEST_F(PageSetup, OkWithTheSameOrientationSwitchesFittingBackOn) {
     EXPECT_TRUE(w->LayoutRequested());
 }
 
+TEST_F(PageSetup, MarginsBordersAndPageNumbersAreKeptForTheNextStart) {
+    const PageSettings designed = SettingsOf(w->PagePrinter());
+    RunPageSetup([](TfrmPageSetup* d) {
+        d->edTop->setValue(1);
+        d->edLeft->setValue(0.75);
+        d->edRight->setValue(0.6);
+        d->btnTop->click();
+        d->btnRight->click();
+        if (!d->chkPageNumbers->isChecked())
+            d->chkPageNumbers->click();
+        d->btnOK->click();
+    });
+    RunLayout(*w);
+    const PageSettings chosen = SettingsOf(w->PagePrinter());
+    ASSERT_NE(chosen, designed);
+    auto pageOne = [](TfrmPreview& window) {
+        return cvp::pageprinter::testing::DecodePage(window.PagePrinter().PageGraphic(1)->bytes);
+    };
+    const auto laidOut = pageOne(*w);
+    auto linesOf = [](const cvp::pageprinter::testing::PageContent& page) {
+        std::vector<std::vector<int>> lines;
+        for (const auto& line : page.lines)
+            lines.push_back({line.x1, line.y1, line.x2, line.y2});
+        return lines;
+    };
+    ASSERT_EQ(linesOf(laidOut).size(), 2u);
+    w.reset();
+
+    w = Start({WriteReport("ledger.txt", 2)});
+    EXPECT_EQ(SettingsOf(w->PagePrinter()), chosen);
+    RunLayout(*w);
+    const auto again = pageOne(*w);
+    EXPECT_EQ(linesOf(again), linesOf(laidOut));
+    EXPECT_EQ(again.Strings(), laidOut.Strings());
+    const auto strings = again.Strings();
+    EXPECT_NE(std::find(strings.begin(), strings.end(), " Page 1"), strings.end());
+    RunPageSetup([](TfrmPageSetup* d) {
+        EXPECT_DOUBLE_EQ(d->MarginValue(d->edTop), 1);
+        EXPECT_DOUBLE_EQ(d->MarginValue(d->edLeft), 0.75);
+        EXPECT_DOUBLE_EQ(d->MarginValue(d->edRight), 0.6);
+        EXPECT_DOUBLE_EQ(d->MarginValue(d->edBottom), 0.5);
+        EXPECT_TRUE(d->btnTop->isChecked());
+        EXPECT_TRUE(d->btnRight->isChecked());
+        EXPECT_FALSE(d->btnLeft->isChecked());
+        EXPECT_TRUE(d->chkPageNumbers->isChecked());
+        d->btnCancel->click();
+    });
+    w.reset();
+
+    // /D starts from the design, like the rest of what the window keeps.
+    w = Start({"/d", WriteReport("ledger.txt", 2)});
+    EXPECT_EQ(SettingsOf(w->PagePrinter()), designed);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
 TEST_F(PageSetup, CancelLeavesEverySettingAsItWas) {
     auto& pp = w->PagePrinter();
     pp.SetMarginTop(0.75);

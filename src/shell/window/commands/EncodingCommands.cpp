@@ -41,6 +41,8 @@ void TfrmPreview::ShowEncodingName(const std::string& name) {
 
 void TfrmPreview::dxEncodingChange() {
     const std::string name = dxEncoding->Text().trimmed().toStdString();
+    if (Busy)
+        encodingChosenDuringPass_ = encodingChosenDuringPass_ || passRunning_;
     if (Busy || name.empty() || name == DocumentEncoding)
         return;
     try {

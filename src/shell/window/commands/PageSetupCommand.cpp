@@ -8,9 +8,11 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/dialogs/TfrmPageSetup.h"
+#include "shell/settings/ViewerSettings.h"
 #include "shell/window/TfrmPreview.h"
 
 namespace cvp::shell {
@@ -88,6 +90,51 @@ void TfrmPreview::PageSetupCommand() {
     if (turned)
         dxFontSize->SetText(QString::number(PagePrinter().Font().size));
     RequestLayout();
+}
+
+TStoredPageSetup TfrmPreview::PageSetupToKeep() {
+    const auto& pp = PagePrinter();
+    TStoredPageSetup kept;
+    kept.marginTop = pp.MarginTop();
+    kept.marginBottom = pp.MarginBottom();
+    kept.marginLeft = pp.MarginLeft();
+    kept.marginRight = pp.MarginRight();
+    const TPageBorders borders = pp.PageBorders();
+    QString sides;
+    for (auto [side, letter] : {std::pair{TPageBorder::pbTop, 't'},
+                                {TPageBorder::pbBottom, 'b'},
+                                {TPageBorder::pbLeft, 'l'},
+                                {TPageBorder::pbRight, 'r'}})
+        if (borders.Contains(side))
+            sides += QChar(letter);
+    kept.borders = sides;
+    kept.pageNumbers = !pp.FriendlyFooter().empty();
+    return kept;
+}
+
+void TfrmPreview::RestorePageSetup(const TStoredPageSetup& kept) {
+    auto& pp = PagePrinter();
+    // Held to the paper of the printer now current, as the dialog's are.
+    if (kept.marginTop)
+        pp.SetMarginTop(*kept.marginTop);
+    if (kept.marginBottom)
+        pp.SetMarginBottom(*kept.marginBottom);
+    if (kept.marginLeft)
+        pp.SetMarginLeft(*kept.marginLeft);
+    if (kept.marginRight)
+        pp.SetMarginRight(*kept.marginRight);
+    if (kept.borders) {
+        TPageBorders borders;
+        for (auto [side, letter] : {std::pair{TPageBorder::pbTop, 't'},
+                                    {TPageBorder::pbBottom, 'b'},
+                                    {TPageBorder::pbLeft, 'l'},
+                                    {TPageBorder::pbRight, 'r'}})
+            if (kept.borders->contains(QChar(letter)))
+                borders.Include(side);
+        pp.SetPageBorders(borders);
+    }
+    if (kept.pageNumbers)
+        pp.SetFriendlyFooter(*kept.pageNumbers ? kPageNumberFooter : U"");
 }
 
 }  // namespace cvp::shell
