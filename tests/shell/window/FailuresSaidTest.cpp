@@ -53,7 +53,7 @@ TEST_F(FailuresSaid, APdfViewerThatFailsIsSaid) {
 TEST_F(FailuresSaid, HistoryDeleteNeedsAChosenEntry) {
     auto w = Start({WriteReport("one.txt", 1)});
     RunLayout(*w);
-    const std::string two = WriteReport("two.txt", 1);
+    const std::string two = WriteReport("two.txt", 2);
     OnNextModal<QFileDialog>([&](QFileDialog* d) { PickFile(d, QString::fromStdString(two)); });
     w->actOpen->trigger();
     RunLayout(*w);
