@@ -248,7 +248,7 @@ TEST_F(Startup, LargeSparseFileAndAVanishedFile) {
     RunLayout(*w);
     EXPECT_EQ(w->PagePrinter().PageCount(), 2);
     w->actCopyAll->trigger();
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\r\n"));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\n"));
 }
 
 }  // namespace
