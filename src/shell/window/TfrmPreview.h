@@ -118,6 +118,9 @@ public:
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
     void LoadDocumentFile(const std::string& path);
+    // Reads standard input into the lines, as the report "stdin"; raises
+    // with the reason.
+    void LoadStandardInput();
     // Says in the status bar what reading the file left out, or nothing.
     void ShowReadNotice(const cvp::document::DocumentReadNotes& notes);
     // A new document, as read: shown in the automatic encoding.
@@ -328,6 +331,10 @@ private:
     // A failed history write was said, and no write has succeeded since.
     bool historyWriteSaid_ = false;
     std::function<void(const std::string&)> previousSink_;
+    // The caption from the version information; a report read from
+    // standard input puts its name "stdin" before it.
+    QString caption_;
+    bool documentFromStandardInput_ = false;
 };
 
 }  // namespace cvp::shell
