@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
+#include <optional>
 
 #include "document/Transcoder.h"
 
@@ -60,8 +62,18 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
     };
     // Options that only a headless action uses; the viewer refuses them.
     std::string headlessOption;
+    // After "--" every argument is a document, even one that begins with "-".
+    std::optional<size_t> optionsEndAt;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (optionsEndAt) {
+            positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEndAt = positional.size();
+            continue;
+        }
         if (headlessOption.empty() && a.size() > 2 && a.compare(0, 2, "--") == 0 &&
             a != "--version" && a != "--help" && a != "--list-printers")
             headlessOption = a;
@@ -160,6 +172,10 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
                     headlessOption +
                     " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
             o.viewerArgs = positional;
+            // The window's own parser ends its switches at the same place.
+            if (optionsEndAt)
+                o.viewerArgs.insert(
+                    o.viewerArgs.begin() + static_cast<std::ptrdiff_t>(*optionsEndAt), "--");
             break;
         case Action::Version:
         case Action::Help:
@@ -183,7 +199,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
     return "Usage:\n"
-           "  cvpreview [FILE] [/S] [/D]            open the viewer (no other options)\n"
+           "  cvpreview [FILE] [/S] [/D]            open the viewer (no other options;\n"
+           "                                        FILE - is stdin)\n"
            "  cvpreview /A=LIST | /R=LIST | /X      register file types (prv;log) for you or\n"
            "                                        all users, or remove them; no window\n"
            "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF (FILE - is "
@@ -212,7 +229,8 @@ const char* UsageText() {
            "  --encoding NAME|auto            the report's character set (any name iconv knows)\n"
            "  --title TEXT                    the PDF's title (default: the report's name)\n"
            "  --match-case, --whole-words     how --find compares\n"
-           "  --quiet                         no progress output\n";
+           "  --quiet                         no progress output\n"
+           "  --                              ends the options: a FILE may begin with -\n";
 }
 
 }  // namespace cvp::app

@@ -11,10 +11,12 @@ void DocumentPrefetch::Start(const std::string& path) {
     if (path.empty() || read_.valid())
         return;
     path_ = path;
-    read_ = std::async(std::launch::async, [path] {
+    // Standard input is a pipe as a rule, and "-" names it as on the command line.
+    const DocumentFileKinds kinds =
+        path == "-" ? DocumentFileKinds::Any : DocumentFileKinds::RegularOnly;
+    read_ = std::async(std::launch::async, [path, kinds] {
         DocumentRead read;
-        read.lines =
-            ReadDocumentFile(path, "auto", &read.notes, nullptr, DocumentFileKinds::RegularOnly);
+        read.lines = ReadDocumentFile(path, "auto", &read.notes, nullptr, kinds);
         return read;
     });
 }

@@ -23,11 +23,11 @@ public:
     // Waits for a read still running that nobody took.
     ~DocumentPrefetch();
 
-    // Starts reading path (auto-detected encoding, regular files only); an
-    // empty path starts nothing.
+    // Starts reading path (auto-detected encoding, regular files only, or
+    // standard input for "-"); an empty path starts nothing.
     void Start(const std::string& path);
     // The read of path, once: what ReadDocumentFile(path, "auto", notes,
-    // nullptr, RegularOnly) gives, its error raised here. None when no read
+    // nullptr, RegularOnly, or Any for "-") gives, its error raised here. None when no read
     // of that path was started or it was taken already.
     std::optional<DocumentRead> Take(const std::string& path);
 

@@ -440,7 +440,7 @@ void TPagePrinter::GoToPage(int pageNumber) {
         UpdateScrollRanges();
         Invalidate();
     } else if (PageCount() > 0) {
-        throw EPagePrinter("PageNumber must be between 1 and " + std::to_string(PageCount()));
+        throw EPagePrinter("Enter a page number from 1 to " + std::to_string(PageCount()));
     } else {
         pageNumber_ = 0;
     }

@@ -216,7 +216,7 @@ public:
     // layout; nullptr in print-to-file mode or when none could be made.
     cvp::emf::EmfRecorder* Canvas() { return recorder_ ? &*recorder_ : nullptr; }
 
-    // Shows page n; raises EPagePrinter "PageNumber must be between 1 and
+    // Shows page n; raises EPagePrinter "Enter a page number from 1 to
     // <count>" when there are pages and n is outside them.
     void GoToPage(int pageNumber);
 

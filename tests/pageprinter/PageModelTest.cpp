@@ -318,7 +318,7 @@ TEST(PageModel, PageNumbersOutOfRange) {
         pp.GoToPage(0);
         FAIL();
     } catch (const EPagePrinter& e) {
-        EXPECT_STREQ(e.what(), "PageNumber must be between 1 and 3");
+        EXPECT_STREQ(e.what(), "Enter a page number from 1 to 3");
     }
     EXPECT_EQ(pp.PageNumber(), 1);
     pp.GoToPage(3);

@@ -122,7 +122,7 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent, const QString& skinName)
     labelled("Le&ft:", edLeft, 1, 0);
     labelled("Ri&ght:", edRight, 1, 2);
 
-    auto* borders = new QGroupBox("Page Boarders", margins);
+    auto* borders = new QGroupBox("Page Borders", margins);
     btnTop = BorderButton("btnTop", "&Top:", TBorderPage::blTop, borders);
     btnBottom = BorderButton("btnBottom", "&Bottom:", TBorderPage::blBottom, borders);
     btnLeft = BorderButton("btnLeft", "Le&ft:", TBorderPage::blLeft, borders);
@@ -240,12 +240,12 @@ std::optional<std::pair<QString, QDoubleSpinBox*>> TfrmPageSetup::FindMarginProb
     };
     if (across(edLeft) + across(edRight) >= paper.pageWidth)
         return std::pair(
-            QString("The left and right margins leave no room for text on a page %1 wide.")
+            QString("The left and right margins leave no room for text on a page %1 inches wide.")
                 .arg(Length(paper.pageWidth)),
             edLeft);
     if (down(edTop) + down(edBottom) >= paper.pageHeight)
         return std::pair(
-            QString("The top and bottom margins leave no room for text on a page %1 high.")
+            QString("The top and bottom margins leave no room for text on a page %1 inches high.")
                 .arg(Length(paper.pageHeight)),
             edTop);
     return std::nullopt;

@@ -139,8 +139,14 @@ QString SchemeStyleSheet(const TColourScheme& s) {
                "QMenuBar::item { background: transparent; color: %2; }"
                "QMenuBar::item:selected { background: %3; color: %4; }"
                "QStatusBar { background: %1; color: %2; }"
-               "QStatusBar > QLabel { color: %2; }")
-        .arg(strip, stripText, s.highlight.name(), s.highlightedText.name());
+               "QStatusBar > QLabel { color: %2; }"
+               // The desktop's style draws a checked or pressed button a shade
+               // darker, unseen on dark buttons: the highlight shows it.
+               "QPushButton:checked, QPushButton[checkable=\"true\"]:pressed {"
+               " background: %3; color: %4; border: 1px solid %5; border-radius: 3px;"
+               " padding: 2px 6px; }"
+               "QCheckBox::indicator:pressed { background: %3; border: 1px solid %5; }")
+        .arg(strip, stripText, s.highlight.name(), s.highlightedText.name(), s.buttonText.name());
 }
 
 void ApplyColourScheme(QString& skinName) {

@@ -211,6 +211,7 @@ void TfrmPreview::CreateMenus() {
     file->addSeparator();
     copy("Printer", dxPrinter, file);
     file->addAction(actPageSetup);
+    file->addAction(actPrintSetup);
     file->addAction(actPrint);
     file->addSeparator();
     file->addAction(actSavePDF);
@@ -234,7 +235,7 @@ void TfrmPreview::CreateMenus() {
     view->addAction(actZoomIn);
     view->addAction(actZoomOut);
     copy("Zoom", dxZoom, view);
-    QMenu* options = bar->addMenu("Options");
+    QMenu* options = bar->addMenu("&Options");
     options->setObjectName("mnuOptions");
     options->addAction(FieldAction(Captioned("Colour Scheme", dxThemeCombo, this), options));
     options->addSeparator();

@@ -190,6 +190,18 @@ void TfrmPreview::FormCreate(const StartupArgs& startup) {
     // about the history, say) left its request for the next tick.
     layoutReady_ = true;
 
+    if (DocumentPath == "-") {
+        startupCompleted_ = true;
+        try {
+            LoadStandardInput();
+        } catch (const std::exception& e) {
+            cvp::support::ShowMessageText(std::string("stdin: ") + e.what());
+            return;
+        }
+        AddToHistory();
+        RequestLayoutNow();
+        return;
+    }
     if (DocumentPath.empty() || !cvp::support::FileExistsNotDir(DocumentPath)) {
         // The dialog then starts in that folder, or in the missing file's.
         if (!DocumentPath.empty())
@@ -223,7 +235,8 @@ void TfrmPreview::FormShow() {
                                     ? QStringLiteral("Corvane Preview")
                                     : QString::fromStdString(version.fileDescription);
     QApplication::setApplicationName(description);
-    setWindowTitle(description + " - v" + QString::fromStdString(version.fileVersion));
+    caption_ = description + " - v" + QString::fromStdString(version.fileVersion);
+    setWindowTitle(caption_);
     setVisible(true);
     raise();
     activateWindow();

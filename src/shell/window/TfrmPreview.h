@@ -119,6 +119,9 @@ public:
     void actExecute(QAction* sender);
     // Reads a document file into the lines; raises with the reason.
     void LoadDocumentFile(const std::string& path);
+    // Reads standard input into the lines, as the report "stdin"; raises
+    // with the reason.
+    void LoadStandardInput();
     // Says in the status bar what reading the file left out, or nothing.
     void ShowReadNotice(const cvp::document::DocumentReadNotes& notes);
     // A new document, as read: shown in the automatic encoding.
@@ -338,6 +341,10 @@ private:
     // A size or encoding chosen while a pass ran: applied when it ends.
     bool sizeChosenDuringPass_ = false;
     bool encodingChosenDuringPass_ = false;
+    // The caption from the version information; a report read from
+    // standard input puts its name "stdin" before it.
+    QString caption_;
+    bool documentFromStandardInput_ = false;
 };
 
 }  // namespace cvp::shell

@@ -45,6 +45,25 @@ void TfrmPreview::LoadDocumentFile(const std::string& path) {
     ShowReadNotice(notes);
 }
 
+void TfrmPreview::LoadStandardInput() {
+    cvp::document::DocumentReadNotes notes;
+    auto* prefetch = std::exchange(prefetch_, nullptr);
+    if (auto read = prefetch ? prefetch->Take("-") : std::nullopt) {
+        notes = read->notes;
+        ReplaceDocumentLines(std::move(read->lines));
+    } else {
+        // A pipe is read to its end, as the command line reads it.
+        ReplaceDocumentLines(cvp::document::ReadDocumentFile("-", "auto", &notes));
+    }
+    // Named as the headless actions name it: in the history, the PDF's
+    // title and name, and the caption. Never read again from that name.
+    DocumentPath = "stdin";
+    documentFromStandardInput_ = true;
+    setWindowTitle("stdin - " + caption_);
+    TellTiming("document read");
+    ShowReadNotice(notes);
+}
+
 void TfrmPreview::ShowReadNotice(const cvp::document::DocumentReadNotes& notes) {
     QString text;
     if (notes.nulOffset) {
@@ -66,6 +85,8 @@ void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::Docu
     RawDocumentLines = std::move(lines);
     DocumentLines = RawDocumentLines;
     documentFromFile_ = false;
+    if (std::exchange(documentFromStandardInput_, false))
+        setWindowTitle(caption_);
     ShowReadNotice({});
     // Another document: the place in the last one means nothing in it.
     place_.Forget();

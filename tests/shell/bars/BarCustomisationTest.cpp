@@ -52,8 +52,9 @@ TEST_F(BarCustomisation, MenusHoldTheListsAndTheirCopiesFollowTheOriginals) {
     QMenu* edit = w->menuBar()->findChild<QMenu*>("mnuEdit");
     QMenu* view = w->menuBar()->findChild<QMenu*>("mnuView");
     ASSERT_TRUE(file && edit && view);
-    EXPECT_EQ(ActionNames(file), (QStringList{"actOpen", "|", "item_dxPrinter", "actPageSetup",
-                                              "actPrint", "|", "actSavePDF", "|", "actExit"}));
+    EXPECT_EQ(ActionNames(file),
+              (QStringList{"actOpen", "|", "item_dxPrinter", "actPageSetup", "actPrintSetup",
+                           "actPrint", "|", "actSavePDF", "|", "actExit"}));
     EXPECT_EQ(ActionNames(edit).mid(0, 7),
               (QStringList{"actCopyAll", "|", "item_dxFont", "item_dxFontSize", "actAutoScale", "|",
                            "item_dxHistory"}));

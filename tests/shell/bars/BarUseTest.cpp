@@ -86,7 +86,7 @@ TEST_F(BarUse, TypedPageNumbers) {
         QString message;
         ExpectMessage(&message);
         Type(w->dxGoToPage, refused);
-        EXPECT_EQ(message, "PageNumber must be between 1 and 12");
+        EXPECT_EQ(message, "Enter a page number from 1 to 12");
         EXPECT_EQ(w->PagePrinter().PageNumber(), 11);
         EXPECT_EQ(w->dxGoToPage->Text(), "11");
     }

@@ -146,7 +146,7 @@ TEST_F(PageSetupDialog, FormAsDesigned) {
     QStringList groups;
     for (QGroupBox* group : d.findChildren<QGroupBox*>())
         groups << group->title();
-    EXPECT_EQ(groups, (QStringList{"Page Boarders", "Preview"}));
+    EXPECT_EQ(groups, (QStringList{"Page Borders", "Preview"}));
     EXPECT_EQ(d.btnTop->text(), "&Top:");
     EXPECT_EQ(d.btnRight->text(), "Ri&ght:");
     EXPECT_EQ(d.chkPageNumbers->text(), "Page Numbers");
@@ -260,16 +260,17 @@ TEST_F(PageSetupDialog, MarginsMustLeaveRoomForText) {
     const Case cases[] = {
         {false, 0.5, 0.5, 4.2, 4.2, ""},
         {false, 0.5, 0.5, 4.25, 4.25,
-         "The left and right margins leave no room for text on a page 8.5 wide."},
+         "The left and right margins leave no room for text on a page 8.5 inches wide."},
         // a margin inside the unprintable edge counts as the edge
         {false, 0.5, 0.5, 0, 8.3,
-         "The left and right margins leave no room for text on a page 8.5 wide."},
+         "The left and right margins leave no room for text on a page 8.5 inches wide."},
         {false, 5, 5, 1, 1, ""},
         {false, 5.5, 5.5, 1, 1,
-         "The top and bottom margins leave no room for text on a page 11 high."},
+         "The top and bottom margins leave no room for text on a page 11 inches high."},
         // turned, the same paper is 11 wide and 8.5 high
         {true, 1, 1, 5, 5, ""},
-        {true, 5, 5, 1, 1, "The top and bottom margins leave no room for text on a page 8.5 high."},
+        {true, 5, 5, 1, 1,
+         "The top and bottom margins leave no room for text on a page 8.5 inches high."},
     };
     for (const Case& c : cases) {
         TfrmPageSetup d;
@@ -303,7 +304,7 @@ TEST_F(PageSetupDialog, MarginsMustLeaveRoomForText) {
         shown->btnCancel->click();
     });
     EXPECT_EQ(d.exec(), QDialog::Rejected);
-    EXPECT_EQ(said, "The left and right margins leave no room for text on a page 8.5 wide.");
+    EXPECT_EQ(said, "The left and right margins leave no room for text on a page 8.5 inches wide.");
 }
 
 TEST_F(PageSetupDialog, AFieldLeftAsFilledGivesBackTheExactMargin) {

@@ -29,13 +29,13 @@ TEST_F(EncodingList, ChosenOrTypedEncodingReadsTheReportAgainAndLaysItOut) {
     auto w = Start({form});
     RunLayout(*w);
     EXPECT_EQ(w->dxEncoding->Text(), "auto");
-    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("\xC3\x9A\xC3\x84\xC2\xBF\r\n"
-                                                "\xC3\x80\xC3\x84\xC3\x99\r\n"));  // Windows-1252
+    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("\xC3\x9A\xC3\x84\xC2\xBF\n"
+                                                "\xC3\x80\xC3\x84\xC3\x99\n"));  // Windows-1252
 
     w->dxEncoding->SetText("cp437");
     EXPECT_TRUE(w->LayoutRequested());
     RunLayout(*w);
-    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("┌─┐\r\n└─┘\r\n"));
+    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("┌─┐\n└─┘\n"));
     EXPECT_EQ(w->PagePrinter().PageCount(), 1);
 
     // Typed: the "-" is the field's, not the Zoom Out key's.
@@ -49,7 +49,7 @@ TEST_F(EncodingList, ChosenOrTypedEncodingReadsTheReportAgainAndLaysItOut) {
     EXPECT_EQ(w->DocumentEncoding, "koi8-r");
     EXPECT_TRUE(w->LayoutRequested());
     RunLayout(*w);
-    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("зд©\r\nюды\r\n"));
+    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("зд©\nюды\n"));
 
     // An unknown name says so and keeps the text shown.
     QString message;
@@ -63,7 +63,7 @@ TEST_F(EncodingList, ChosenOrTypedEncodingReadsTheReportAgainAndLaysItOut) {
     EXPECT_TRUE(message.startsWith("unknown encoding \"no-such-set\"")) << message.toStdString();
     EXPECT_EQ(w->dxEncoding->Text(), "koi8-r");
     EXPECT_FALSE(w->LayoutRequested());
-    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("зд©\r\nюды\r\n"));
+    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("зд©\nюды\n"));
 }
 
 TEST_F(EncodingList, HistoryEntriesKeepTheirEncodingForTheRun) {
@@ -84,7 +84,7 @@ TEST_F(EncodingList, HistoryEntriesKeepTheirEncodingForTheRun) {
     w->dxHistory->SetItemIndex(1);
     RunLayout(*w);
     EXPECT_EQ(w->dxEncoding->Text(), "cp437");
-    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("┌┐\r\n"));
+    EXPECT_EQ(CopiedText(*w), QString::fromUtf8("┌┐\n"));
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(MainWindow, CommandKeysWorkWhileABarListHasTheFocus) {
         QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(w->PagePrinter().PageNumber(), 1);
         QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\r\n"));
+        EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\n"));
     }
 }
 
@@ -293,14 +293,15 @@ TEST_F(MainWindow, FontSizeListAndAutoScale) {
     w->Busy = false;
 }
 
-TEST_F(MainWindow, CopyAllPutsEveryLineWithCrLf) {
+TEST_F(MainWindow, CopyAllPutsEveryLineWithLf) {
     struct Case {
         std::string bytes;
         QString clipboard;
     };
     const Case cases[] = {
-        {"a\tb\nc", "a\tb\r\nc\r\n"},
-        {"caf\xe9\r\n", QString::fromUtf8("caf\xc3\xa9\r\n")},  // Windows-1252
+        {"a\tb\nc", "a\tb\nc\n"},
+        {"a\r\n\r\nb\rc", "a\n\nb\nc\n"},
+        {"caf\xe9\r\n", QString::fromUtf8("caf\xc3\xa9\n")},  // Windows-1252
         {"", ""},
     };
     for (const auto& c : cases) {

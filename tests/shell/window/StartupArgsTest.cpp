@@ -28,6 +28,15 @@ TEST(StartupArgs, PathsAndSwitches) {
         {{"/R"}, "", false, true, true},
         {{"-platform", "a.txt"}, "a.txt", false, true, false},
         {{"/Sfoo"}, "/Sfoo", false, true, false},
+        // "-" is standard input; after "--" everything is a path
+        {{"-"}, "-", false, true, false},
+        {{"-", "a.txt"}, "a.txt", false, true, false},
+        {{"a.txt", "-"}, "-", false, true, false},
+        {{"--", "-report.txt"}, "-report.txt", false, true, false},
+        {{"/s", "--", "/d", "/X"}, "/X", true, true, false},
+        {{"--", "--", ""}, "--", false, true, false},
+        {{"-x", "--", "-"}, "-", false, true, false},
+        {{"--"}, "", false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -248,7 +249,70 @@ TEST_F(Startup, LargeSparseFileAndAVanishedFile) {
     RunLayout(*w);
     EXPECT_EQ(w->PagePrinter().PageCount(), 2);
     w->actCopyAll->trigger();
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\r\n"));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("page 1 line 1\n"));
+}
+
+// The test program's standard input replaced by a pipe that carries text and
+// then ends, as in "producer | cvpreview -".
+class PipedStandardInput {
+public:
+    explicit PipedStandardInput(const std::string& text) {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        // A few bytes fit the pipe's buffer: written whole before anyone reads.
+        ok_ = ::write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(ends[1]);
+        saved_ = ::dup(STDIN_FILENO);
+        ::dup2(ends[0], STDIN_FILENO);
+        ::close(ends[0]);
+    }
+    ~PipedStandardInput() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDIN_FILENO);
+            ::close(saved_);
+        }
+    }
+    bool Ready() const { return ok_ && saved_ >= 0; }
+
+private:
+    bool ok_ = false;
+    int saved_ = -1;
+};
+
+TEST_F(Startup, DashShowsThePipedReportAsStdin) {
+    PipedStandardInput piped("first piped line\nsecond piped line\n");
+    ASSERT_TRUE(piped.Ready());
+    // A window that took "-" for no document would ask for one.
+    QTimer noDialog;
+    QObject::connect(&noDialog, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the window asked for a file";
+            d->reject();
+        }
+    });
+    noDialog.start(50);
+    auto w = Start({"-"});
+    noDialog.stop();
+    ASSERT_TRUE(w->StartupCompleted());
+    EXPECT_EQ(w->DocumentLines->Count(), 2u);
+    EXPECT_EQ(w->DocumentPath, "stdin");
+    EXPECT_TRUE(w->windowTitle().startsWith("stdin - ")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().contains(" - v"));
+    RunLayout(*w);
+    EXPECT_EQ(w->PagePrinter().PageCount(), 1);
+    w->actCopyAll->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "first piped line\nsecond piped line\n");
+    ASSERT_EQ(w->dxHistory->count(), 1);
+    EXPECT_TRUE(w->dxHistory->itemText(0).contains("stdin"))
+        << w->dxHistory->itemText(0).toStdString();
+
+    // Another report opened: the caption no longer names standard input.
+    const std::string other = WriteReport("other.txt", 1);
+    OnNextModal<QFileDialog>([&](QFileDialog* d) { PickFile(d, QString::fromStdString(other)); });
+    w->actOpen->trigger();
+    EXPECT_EQ(w->DocumentPath, other);
+    EXPECT_FALSE(w->windowTitle().contains("stdin")) << w->windowTitle().toStdString();
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(WindowOnScreen, RealPicksAndTypedValuesOnTheBars) {
     ClickAwayNextMessage(&said);
     TypeInto(w->dxGoToPage, "9");
     EXPECT_TRUE(WaitFor([&] { return !said.isEmpty(); }));
-    EXPECT_EQ(said, "PageNumber must be between 1 and 6");
+    EXPECT_EQ(said, "Enter a page number from 1 to 6");
     EXPECT_EQ(w->PagePrinter().PageNumber(), 3);
 
     // A typed zoom.

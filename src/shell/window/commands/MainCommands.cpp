@@ -176,7 +176,8 @@ void TfrmPreview::CopyAllCommand() {
     for (size_t i = 0; i < lines.Count(); ++i) {
         cvp::document::DecodeLineInto(lines.Line(i), lines.Encoding(), decoded);
         text += QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
-        text += QStringLiteral("\r\n");
+        // Linux programs that take the text expect LF alone.
+        text += QLatin1Char('\n');
     }
     QApplication::clipboard()->setText(text);
 }

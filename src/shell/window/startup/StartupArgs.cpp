@@ -47,10 +47,17 @@ std::vector<std::string> ExtensionList(const std::string& arg) {
 
 StartupArgs ParseStartupArgs(const std::vector<std::string>& args) {
     StartupArgs result;
+    bool optionsEnded = false;
     for (const std::string& arg : args) {
-        if (arg.empty() || arg == "/" || arg[0] == '-')
+        if (arg.empty())
             continue;
-        if (!IsSwitch(arg)) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg != "-" && (arg == "/" || arg[0] == '-'))
+            continue;
+        if (optionsEnded || !IsSwitch(arg)) {
             result.documentPath = arg;
             continue;
         }

@@ -16,7 +16,8 @@ using cvp::desktop::rkRemoveAll;
 using cvp::desktop::rkUser;
 
 struct StartupArgs {
-    std::string documentPath;                    // the last path given; empty when none
+    std::string documentPath;                    // the last path given; empty when none;
+                                                 // "-": standard input
     bool saveToolbarOnClose = false;             // /S
     bool loadSettings = true;                    // cleared by /D
     bool exitRequested = false;                  // /R, /A or /X: register or unregister, then quit
@@ -25,7 +26,8 @@ struct StartupArgs {
 
 // Examines every argument after the program path, in order. An absolute path
 // begins with "/" here, so a switch is "/" with one letter and then the end or
-// "="; arguments starting with "-" and empty ones are not the window's.
+// "="; arguments starting with "-" and empty ones are not the window's, except
+// "-" itself (standard input). After "--" every non-empty argument is a path.
 StartupArgs ParseStartupArgs(const std::vector<std::string>& args);
 
 }  // namespace cvp::shell
