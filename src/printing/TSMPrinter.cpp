@@ -294,11 +294,10 @@ TPrinterOrientation TSMPrinter::Orientation() {
 
 void TSMPrinter::SetOrientation(TPrinterOrientation orientation) {
     RequireIdle();
-    // Kept even by a printer without settings, for the next one selected.
-    KeepOrientation(orientation);
     TPrinterDefaults& settings = Settings();
     DropHandle();
     settings.orientation = orientation;
+    KeepOrientation(orientation);
 }
 
 void TSMPrinter::KeepOrientation(TPrinterOrientation orientation) {
