@@ -1,27 +1,18 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "app/Commands.h"
 #include "app/LayoutJob.h"
 #include "document/DocumentPdfExport.h"
 #include "document/DocumentPdfPipeline.h"
 #include "pdf/document/EPDFError.h"
+#include "support/FileChecks.h"
 
 namespace cvp::app {
-namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
-}  // namespace
-
 int RunPdf(const CliOptions& options) {
     // Writing over the report would destroy it before it is read.
-    if (SameFile(options.output, options.input))
+    if (cvp::support::SameFile(options.output, options.input))
         return ReportError(options.output, "the PDF file must not be the report itself");
     try {
         cvp::document::PdfExportSettings settings;

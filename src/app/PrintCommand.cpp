@@ -3,12 +3,12 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/Commands.h"
 #include "app/LayoutJob.h"
 #include "pageprinter/PageRange.h"
 #include "printing/TSMPrinter.h"
+#include "support/FileChecks.h"
 
 namespace cvp::app {
 namespace {
@@ -71,16 +71,11 @@ private:
     bool showProgress_;
 };
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 int RunPrint(const CliOptions& options) {
     const bool toFile = !options.toFile.empty();
-    if (toFile && SameFile(options.toFile, options.input))
+    if (toFile && cvp::support::SameFile(options.toFile, options.input))
         return ReportError(options.toFile, "the print file must not be the report itself");
     cvp::printing::TSMPrinter& printer = cvp::printing::GlobalPrinter();
     if (!toFile && printer.PrinterList().empty())

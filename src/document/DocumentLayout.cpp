@@ -1,10 +1,9 @@
 #include "document/DocumentLayout.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 
 #include "document/TextDecoding.h"
+#include "support/FileChecks.h"
 
 namespace cvp::document {
 namespace {
@@ -15,14 +14,6 @@ using cvp::printing::TPrinterOrientation;
 constexpr auto kEventInterval = std::chrono::milliseconds(25);
 constexpr size_t kClockCheckLines = 8;
 constexpr size_t kLandscapeAbove = 85;  // characters that still fit portrait
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {
-    }, sb{};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 void ChooseOrientation(TPagePrinter& pp, const DocumentMeasure& measure,
                        const LayoutSettings& settings, const LayoutCallbacks& callbacks) {
@@ -117,7 +108,8 @@ void RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
                     const LayoutSettings& settings, const std::string& documentPath,
                     const LayoutCallbacks& callbacks) {
     if (settings.textFile && !documentPath.empty() &&
-        (*settings.textFile == documentPath || SameFile(*settings.textFile, documentPath)))
+        (*settings.textFile == documentPath ||
+         cvp::support::SameFile(*settings.textFile, documentPath)))
         throw ELayoutError("the text output would overwrite the document itself");
     // A print-to-file setting left over from a print job must never turn the
     // layout into a text file written over the document.

@@ -1,11 +1,11 @@
 // The print job: the recorded pages replayed onto the printer, sheet by
 // sheet, with the copies made here.
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 #include "pageprinter/PageRange.h"
 #include "pageprinter/TPagePrinter.h"
+#include "support/FileChecks.h"
 #include "support/TextFields.h"
 
 namespace cvp::pageprinter {
@@ -17,16 +17,6 @@ namespace {
 
 const char* const kCancelled = "Printing Cancelled";
 const char* const kFinish = "<FINISH>";
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec))
-        return true;
-    return std::filesystem::absolute(a, ec).lexically_normal() ==
-           std::filesystem::absolute(b, ec).lexically_normal();
-}
 
 }  // namespace
 
@@ -107,6 +97,7 @@ bool TPagePrinter::RunPrintJob(const std::vector<TJobSheet>& sheets) {
     } restore{printer, savedCopies};
 
     cancelRequested_ = false;
+    lastJobFile_.clear();
     jobSheet_ = 0;
     jobSheets_ = static_cast<int>(std::min<size_t>(sheets.size() * static_cast<size_t>(copies_),
                                                    std::numeric_limits<int>::max()));
@@ -146,13 +137,18 @@ void TPagePrinter::RunJobSheets(const std::vector<TJobSheet>& sheets) {
         // No name is no go-ahead: the job must not land on paper instead.
         if (file.empty())
             throw ECancelPrinting(kCancelled);
-        if (SameFile(file, filename_))
-            throw EPagePrinter("The print file must not be the report itself");
+        // Compared by identity, links followed: another name for the report
+        // on show must not be written over either.
+        if (cvp::support::SameFile(file, filename_))
+            throw EPagePrinter("\"" + file +
+                               "\" is the report on show: printing into it would write over "
+                               "the report. Choose another file.");
         printer.JobOutputFile = file;
     } else {
         printer.JobOutputFile.clear();
     }
     printer.FileJobPaper = LayoutPaper();
+    const std::string target = printer.JobOutputFile;
     printer.StartJob();
     const size_t count = sheets.size();
     const int copies = copies_;
@@ -165,7 +161,10 @@ void TPagePrinter::RunJobSheets(const std::vector<TJobSheet>& sheets) {
             for (int c = 1; c <= copies; ++c)
                 PrintOnePage(sheets[i], i == 0 && c == 1);
     }
+    const bool aborted = printer.JobAborted();
     printer.FinishJob();
+    if (!aborted)
+        lastJobFile_ = target;
 }
 
 void TPagePrinter::PrintOnePage(const TJobSheet& sheet, bool first) {

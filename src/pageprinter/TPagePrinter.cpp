@@ -35,6 +35,7 @@ void TPagePrinter::Construct() {
     margins_[kBottom] = PhysicalOffsetBottom();
     margins_[kLeft] = PhysicalOffsetLeft();
     margins_[kRight] = PhysicalOffsetRight();
+    wantedMargins_ = margins_;
     creating_ = false;
 }
 
@@ -94,9 +95,7 @@ TPaperMetrics TPagePrinter::Metrics() const {
 void TPagePrinter::RefreshMetrics() {
     try {
         if (!Printing()) {
-            for (Side side : {kTop, kBottom, kLeft, kRight}) {
-                SetMargin(side, margins_[side]);
-            }
+            ClampMargins();
         }
         RefreshFontResolution();
         RecomputeLineHeight();
@@ -205,7 +204,17 @@ void TPagePrinter::SetMargin(Side side, double value) {
                                             "Unable to change left margin while printing",
                                             "Unable to change right margin while printing"};
     RequireIdle(kMessages[side]);
+    wantedMargins_[side] = value;
     margins_[side] = ClampMargin(side, value);
+    Invalidate();
+}
+
+void TPagePrinter::ClampMargins() {
+    // The margins the user set stay what they are; each paper holds them
+    // within its own printable area. Another printer and back gives them
+    // again as set, not as the smaller paper cut them.
+    for (Side side : {kTop, kBottom, kLeft, kRight})
+        margins_[side] = ClampMargin(side, wantedMargins_[side]);
     Invalidate();
 }
 
@@ -223,7 +232,7 @@ void TPagePrinter::SetMeasureUnit(TMeasureUnit unit) {
     const TMeasureUnit from = unit_;
     unit_ = unit;
     for (Side side : {kTop, kBottom, kLeft, kRight}) {
-        SetMargin(side, ConvertUnits(margins_[side], from, unit));
+        SetMargin(side, ConvertUnits(wantedMargins_[side], from, unit));
     }
     pageBorderOffset_ = ConvertUnits(pageBorderOffset_, from, unit);
     defaultColWidth_ = ConvertUnits(defaultColWidth_, from, unit);
@@ -271,6 +280,9 @@ void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
         } catch (const ESMPrinter&) {
         }
     }
+    // The margins are held to the paper as it now lies.
+    if (!creating_)
+        ClampMargins();
     // Turning the page swaps the printer's resolutions, which differ on
     // some printers: the font is measured anew.
     RefreshFontResolution();

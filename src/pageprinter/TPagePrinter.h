@@ -228,6 +228,9 @@ public:
     // PageCount gives an empty sheet. False when cancelled; an entry that is
     // not a page number from 1 up raises EPagePrinter before the job starts.
     bool PrintPages(const std::vector<std::string>& pages);
+    // The file the last job went into when it was a job into a file that
+    // ended; empty otherwise (a job to a printer, cancelled or failed).
+    const std::string& LastJobFile() const { return lastJobFile_; }
     // The progress dialog's Cancel: the job stops before its next sheet.
     void CancelPrinting() { cancelRequested_ = true; }
     // Not owned; nullptr: no progress is shown and a job to a file cannot
@@ -261,6 +264,7 @@ private:
     TPaperMetrics Metrics() const;
     void SetMargin(Side side, double value);
     double ClampMargin(Side side, double value) const;
+    void ClampMargins();
     void RecomputeLineHeight();
     void ApplyFriendly(bool header);
 
@@ -301,11 +305,15 @@ private:
     TPrinterOrientation fallbackOrientation_ = TPrinterOrientation::poPortrait;
 
     TMeasureUnit unit_ = TMeasureUnit::muInches;
+    // The margins in use, held within the current paper's printable area,
+    // and the margins as they were set, which a change of paper keeps.
     std::array<double, 4> margins_{};
+    std::array<double, 4> wantedMargins_{};
     double pageBorderOffset_ = 0;
     TPageBorders pageBorders_;
     double defaultColWidth_ = 0;
     std::string filename_;
+    std::string lastJobFile_;
 
     TFont font_;
     TFont headerFont_;

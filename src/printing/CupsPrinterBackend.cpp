@@ -132,6 +132,34 @@ bool DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size
     return found && size.width > 0 && size.length > 0;
 }
 
+// Whether the queue accepts jobs and its state message, which the list of
+// destinations does not always carry: asked of the printer itself.
+void AskQueueState(http_t* http, const cups_dest_t& dest, TPrinterInfo& info) {
+    const char* uri = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    char assembled[1024];
+    if (!uri) {
+        httpAssembleURIf(HTTP_URI_CODING_ALL, assembled, sizeof assembled, "ipp", nullptr,
+                         "localhost", 0, "/printers/%s", dest.name);
+        uri = assembled;
+    }
+    static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                  kWanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (!response)
+        return;
+    if (ipp_attribute_t* accepting =
+            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        info.acceptingJobs = ippGetBoolean(accepting, 0) != 0;
+    if (ipp_attribute_t* message =
+            ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        if (const char* text = ippGetString(message, 0, nullptr))
+            info.stateMessage = text;
+    ippDelete(response);
+}
+
 int ToPixels(int hundredthsOfMm, int dpi) {
     return static_cast<int>(std::lround(hundredthsOfMm * static_cast<double>(dpi) / 2540.0));
 }
@@ -280,6 +308,9 @@ std::optional<TPrinterInfo> CupsPrinterBackend::QueryInfo(const std::string& nam
     info.deviceUri = option("device-uri");
     info.location = option("printer-location");
     info.info = option("printer-info");
+    info.acceptingJobs = option("printer-is-accepting-jobs") != "false";
+    info.stateMessage = option("printer-state-message");
+    AskQueueState(http.get(), *named.dest, info);
     return info;
 }
 

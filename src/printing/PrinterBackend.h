@@ -41,6 +41,12 @@ struct TPrinterState {
 // it; empty texts where it says nothing.
 struct TPrinterInfo {
     TPrinterState state;
+    // printer-is-accepting-jobs: false once the queue rejects new jobs
+    // (cupsreject), whatever its state.
+    bool acceptingJobs = true;
+    // printer-state-message: the server's or the administrator's words on
+    // the state ("Paused for cleaning", a backend's error); often empty.
+    std::string stateMessage;
     std::string makeAndModel;
     std::string deviceUri;  // may carry a user name and password
     std::string location;

@@ -1,5 +1,7 @@
 #include "printing/PrinterInfoText.h"
 
+#include "printing/TSMPrinter.h"
+
 namespace cvp::printing {
 
 std::string WithoutCredentials(const std::string& uri) {
@@ -18,7 +20,26 @@ std::string WithoutCredentials(const std::string& uri) {
 }
 
 std::string PrinterWhereText(const TPrinterInfo& info) {
-    return WithoutCredentials(info.deviceUri) + "(" + info.location + ")";
+    const std::string uri = WithoutCredentials(info.deviceUri);
+    return info.location.empty() ? uri : uri + "(" + info.location + ")";
+}
+
+std::string PrinterStatusLine(const TPrinterInfo& info) {
+    constexpr int kStopped = 5;
+    const uint32_t word = StatusWordFromIpp(info.state);
+    // A stopped queue (printer-state 5) shows as such unless a fault on the
+    // device says more; "paused" alone is what stopping it leaves.
+    std::string text = info.state.state == kStopped && PrinterStatusText(word) == "Paused"
+                           ? "Stopped"
+                           : PrinterStatusText(word);
+    if (!info.acceptingJobs)
+        text = word == 0 ? "Not accepting jobs" : text + ", not accepting jobs";
+    std::string message = info.stateMessage;
+    while (!message.empty() && (message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    if (!message.empty() && message != text)
+        text = text.empty() ? message : text + ": " + message;
+    return text;
 }
 
 }  // namespace cvp::printing

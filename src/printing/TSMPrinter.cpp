@@ -43,6 +43,11 @@ struct TSMPrinter::Impl {
     // selected with, then changed by SetCopies and SetOrientation.
     std::optional<TPrinterDefaults> settings;
     std::string settingsDevice;  // the printer the settings were loaded for
+    // The orientation last asked for (SetOrientation, the properties, the
+    // settings put back): the layout's, not one printer's. A printer
+    // selected later takes it in place of its driver's default, so that a
+    // change of printer does not turn the pages.
+    std::optional<TPrinterOrientation> chosenOrientation;
     // Every question goes to the print server, which may be slow or absent:
     // a default lookup that chose nothing and a handle that could not be
     // made are remembered until the next selection or reload.
@@ -188,6 +193,9 @@ void TSMPrinter::SetDevice(const std::string& device, const std::string& driver,
     impl_->settings = backend_->LoadDefaults(device);
     if (impl_->settings) {
         impl_->settingsDevice = device;
+        if (impl_->chosenOrientation) {
+            impl_->settings->orientation = *impl_->chosenOrientation;
+        }
     }
 }
 
@@ -246,8 +254,12 @@ TDeviceCaps TSMPrinter::CreateHandle() {
         if (!defaults) {
             throw ESMPrinter(kNotValid);
         }
-        TPrinterOrientation orientation =
-            impl_->settings ? impl_->settings->orientation : defaults->orientation;
+        TPrinterOrientation orientation = defaults->orientation;
+        if (impl_->settings) {
+            orientation = impl_->settings->orientation;
+        } else if (impl_->chosenOrientation) {
+            orientation = *impl_->chosenOrientation;
+        }
         caps = Oriented(defaults->caps, orientation);
     }
     if (caps.logPixelsX <= 0 || caps.logPixelsY <= 0 || caps.physicalWidth <= 0 ||
@@ -285,6 +297,11 @@ void TSMPrinter::SetOrientation(TPrinterOrientation orientation) {
     TPrinterDefaults& settings = Settings();
     DropHandle();
     settings.orientation = orientation;
+    KeepOrientation(orientation);
+}
+
+void TSMPrinter::KeepOrientation(TPrinterOrientation orientation) {
+    impl_->chosenOrientation = orientation;
 }
 
 std::string TSMPrinter::CurrentStatusText() {
@@ -322,6 +339,7 @@ void TSMPrinter::RestoreDeviceSettings(const TPrinterDefaults& settings) {
     }
     DropHandle();
     *impl_->settings = settings;
+    KeepOrientation(settings.orientation);
 }
 
 bool TSMPrinter::ReloadKeepingCurrent() {

@@ -51,6 +51,10 @@ public:
 
     int Copies();
     void SetCopies(int copies);
+    // The orientation belongs to the layout, not to one printer: once set
+    // (here, through the properties or by RestoreDeviceSettings), every
+    // printer selected afterwards is given it in place of its driver's
+    // default. Copies and paper come from each printer's own defaults.
     TPrinterOrientation Orientation();
     void SetOrientation(TPrinterOrientation orientation);
 
@@ -114,6 +118,8 @@ private:
     const TPrinterDevice& CurrentEntry();
     // The current device settings; raises when the printer has none.
     TPrinterDefaults& Settings();
+    // The orientation every printer selected from now on is given.
+    void KeepOrientation(TPrinterOrientation orientation);
 
     std::unique_ptr<PrinterBackend> backend_;
     std::unique_ptr<Impl> impl_;

@@ -50,6 +50,7 @@ bool TSMPrinter::ShowDeviceProperties(TDevicePropertiesPrompt& prompt) {
     DropHandle();
     settings.copies = copies < 1 ? 1 : copies;
     settings.orientation = properties.orientation;
+    KeepOrientation(properties.orientation);
     if (media) {
         TDeviceCaps& caps = settings.caps;
         caps.physicalWidth = ToPixels(media->width, caps.logPixelsX);

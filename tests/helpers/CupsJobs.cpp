@@ -1,6 +1,7 @@
 #include "helpers/CupsJobs.h"
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,27 @@ std::vector<std::string> CupsJobLines(const CupsTestServer& server, const std::s
         if (!line.empty())
             lines.push_back(line);
     return lines;
+}
+
+std::string LastJobDocument(const CupsTestServer& server) {
+    // d<job id, five digits or more>-001: the first document of each job.
+    std::string newest;
+    long newestId = -1;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(server.Dir() + "/spool", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 7 || name[0] != 'd' || name.compare(name.size() - 4, 4, "-001") != 0)
+            continue;
+        const std::string digits = name.substr(1, name.size() - 5);
+        if (digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long id = std::stol(digits);
+        if (id > newestId) {
+            newestId = id;
+            newest = entry.path().string();
+        }
+    }
+    return newest;
 }
 
 bool WaitUntilJobsDone(const CupsTestServer& server, int seconds) {

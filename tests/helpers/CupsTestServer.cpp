@@ -143,6 +143,8 @@ bool CupsTestServer::WriteConfiguration() {
          << "WebInterface No\n"
          << "DefaultAuthType None\n"
          << "LogLevel warn\n"
+         // Each job's document stays in the spool for the tests to read.
+         << "PreserveJobFiles Yes\n"
          << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
          << "<Policy default>\n"
          << "  JobPrivateAccess all\n  JobPrivateValues none\n"

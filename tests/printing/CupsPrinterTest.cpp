@@ -180,7 +180,7 @@ TEST_F(CupsPrinterTest, EachQueuesPageAsItsPpdDescribesIt) {
     EXPECT_GT(a4.physicalHeight, letter.physicalHeight);
 }
 
-TEST_F(CupsPrinterTest, SelectingAgainResetsCopiesAndOrientation) {
+TEST_F(CupsPrinterTest, SelectingAgainResetsCopiesButKeepsTheOrientation) {
     int letter = IndexOf("Home_Letter");
     printer_->SwitchPrinter(letter);
     TDeviceCaps portrait = printer_->InfoHandle();
@@ -195,12 +195,19 @@ TEST_F(CupsPrinterTest, SelectingAgainResetsCopiesAndOrientation) {
 
     printer_->SwitchPrinter(letter);
     EXPECT_EQ(printer_->Copies(), 1);
-    EXPECT_EQ(printer_->Orientation(), TPrinterOrientation::poPortrait);
-    EXPECT_EQ(printer_->InfoHandle().physicalWidth, portrait.physicalWidth);
+    // The orientation is the layout's, not the queue's: it stays.
+    EXPECT_EQ(printer_->Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_EQ(printer_->InfoHandle().physicalWidth, portrait.physicalHeight);
 
     printer_->SetCopies(2);
     printer_->SwitchPrinter(IndexOf("Office_A4"));
     EXPECT_EQ(printer_->Copies(), 1);
+    EXPECT_EQ(printer_->Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_GT(printer_->InfoHandle().physicalWidth, printer_->InfoHandle().physicalHeight);
+    printer_->SetOrientation(TPrinterOrientation::poPortrait);
+    printer_->SwitchPrinter(letter);
+    EXPECT_EQ(printer_->Orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_EQ(printer_->InfoHandle().physicalWidth, portrait.physicalWidth);
 }
 
 TEST_F(CupsPrinterTest, IndexOutOfRangeAndSwitchPrinterPastTheEnd) {

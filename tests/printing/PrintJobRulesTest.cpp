@@ -151,8 +151,10 @@ TEST(PrintJobRules, PropertiesDialogKeepsWhatItLeaves) {
     ASSERT_EQ(rig.queue->jobs.size(), 1u);
     EXPECT_EQ(rig.queue->jobs[0].ticket.media, "iso_a4_210x297mm");
 
-    // Selecting the printer again brings back its defaults.
+    // Selecting the printer again brings back its copies and paper; the
+    // orientation chosen is the layout's and stays.
     p.SwitchPrinter(0);
     EXPECT_EQ(p.Copies(), 1);
-    EXPECT_EQ(p.InfoHandle().physicalWidth, 5100);
+    EXPECT_EQ(p.Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_EQ(p.InfoHandle().physicalWidth, 6600) << "Letter across at 600 dpi";
 }

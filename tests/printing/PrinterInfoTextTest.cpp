@@ -1,6 +1,9 @@
-// What the print dialog shows of a printer's connection.
+// What the print dialog shows of a printer: its connection and its state.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "printing/PrinterInfoText.h"
 
@@ -26,11 +29,41 @@ TEST(PrinterInfoText, CredentialsNeverShowInTheUri) {
         EXPECT_EQ(WithoutCredentials(c.uri), c.shown) << c.uri;
 }
 
-TEST(PrinterInfoText, WhereIsTheUriWithTheLocationInParentheses) {
+TEST(PrinterInfoText, WhereIsTheUriWithTheLocationInParenthesesWhenThereIsOne) {
     TPrinterInfo info;
     info.deviceUri = "ipp://bob:secret@host/printers/q";
     info.location = "Room 3";
     EXPECT_EQ(PrinterWhereText(info), "ipp://host/printers/q(Room 3)");
     info.location.clear();
-    EXPECT_EQ(PrinterWhereText(info), "ipp://host/printers/q()");
+    EXPECT_EQ(PrinterWhereText(info), "ipp://host/printers/q");
+}
+
+TEST(PrinterInfoText, StatusIsTheQueueStateAsTheServerReportsIt) {
+    struct Case {
+        int state;
+        std::vector<std::string> reasons;
+        bool accepting;
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {3, {}, true, "", "Ready"},
+        {3, {}, false, "", "Not accepting jobs"},
+        {3, {}, false, "Moving to room 5", "Not accepting jobs: Moving to room 5"},
+        {5, {"paused"}, true, "", "Stopped"},
+        {5, {"paused"}, true, "Paper jammed.", "Stopped: Paper jammed"},
+        {5, {"paused"}, false, "", "Stopped, not accepting jobs"},
+        {4, {}, true, "Printing page 3", "Printing: Printing page 3"},
+        {3, {"media-jam-error"}, true, "", "Paper Jam"},
+        {5, {"paused", "media-empty-error"}, false, "", "Paper Out, not accepting jobs"},
+        {3, {"paused"}, true, "", "Paused"},
+        {3, {}, true, "Ready", "Ready"},
+    };
+    for (const Case& c : cases) {
+        TPrinterInfo info;
+        info.state.state = c.state;
+        info.state.reasons = c.reasons;
+        info.acceptingJobs = c.accepting;
+        info.stateMessage = c.message;
+        EXPECT_EQ(PrinterStatusLine(info), c.shown) << c.shown;
+    }
 }

@@ -126,7 +126,17 @@ TEST(TSMPrinterRules, WritingTheIndexKeepsTheSettingsSwitchingReloadsThem) {
     EXPECT_EQ(rig.printer->InfoHandle().logPixelsX, 600);
     rig.printer->SwitchPrinter(0);
     EXPECT_EQ(rig.printer->Copies(), 1);
+    // The orientation is the layout's: selecting a printer, this one again
+    // or another, keeps it; copies are each printer's own.
     rig.printer->SetOrientation(TPrinterOrientation::poLandscape);
+    rig.printer->SetCopies(3);
+    rig.printer->SwitchPrinter(0);
+    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_EQ(rig.printer->Copies(), 1);
+    rig.printer->SwitchPrinter(1);
+    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poLandscape);
+    EXPECT_GT(rig.printer->InfoHandle().physicalWidth, rig.printer->InfoHandle().physicalHeight);
+    rig.printer->SetOrientation(TPrinterOrientation::poPortrait);
     rig.printer->SwitchPrinter(0);
     EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poPortrait);
 }
@@ -249,7 +259,9 @@ TEST(TSMPrinterRules, DeviceSettingsComeBackAfterTheSamePrinterIsSelectedAgain) 
 
     rig.printer->SwitchPrinter(1);
     rig.printer->SwitchPrinter(0);
-    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poLandscape) << "kept";
+    EXPECT_EQ(rig.printer->Copies(), 1) << "the driver's again";
+    rig.printer->SetOrientation(TPrinterOrientation::poPortrait);
     rig.printer->RestoreDeviceSettings(*saved);
     EXPECT_EQ(rig.printer->Orientation(), TPrinterOrientation::poLandscape);
     EXPECT_EQ(rig.printer->Copies(), 3);

@@ -86,8 +86,8 @@ void TPrinterGroup::RefreshPrinterInfo() {
     if (printer_) {
         if (std::optional<cvp::printing::TPrinterInfo> info = printer_->CurrentPrinterInfo()) {
             lblTypeValue->setText(QString::fromStdString(info->makeAndModel));
-            lblStatusValue->setText(QString::fromStdString(
-                cvp::printing::PrinterStatusText(cvp::printing::StatusWordFromIpp(info->state))));
+            lblStatusValue->setText(
+                QString::fromStdString(cvp::printing::PrinterStatusLine(*info)));
             lblCommentValue->setText(QString::fromStdString(info->info));
             lblWhereValue->setText(QString::fromStdString(cvp::printing::PrinterWhereText(*info)));
         }

@@ -93,6 +93,8 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     hint->setWordWrap(true);
     // A wrapped label asks for one line's height; the hint needs three.
     hint->setMinimumHeight(hint->fontMetrics().lineSpacing() * 3);
+    lblPageCount = new QLabel(range);
+    lblPageCount->setObjectName("lblPageCount");
     auto* rangeGrid = new QGridLayout(range);
     rangeGrid->addWidget(rbAll, 0, 0, 1, 2);
     rangeGrid->addWidget(rbCurrent, 1, 0, 1, 2);
@@ -100,6 +102,7 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     rangeGrid->addWidget(edPages, 2, 1);
     rangeGrid->addWidget(RadioButton4, 3, 0, 1, 2);
     rangeGrid->addWidget(hint, 4, 0, 1, 2);
+    rangeGrid->addWidget(lblPageCount, 5, 0, 1, 2);
     rangeGrid->setColumnStretch(1, 1);
 
     auto* copies = new QGroupBox("Copies", options);
@@ -135,6 +138,7 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     resize(kClientWidth, kClientHeight);
 
     connect(printerGroup, &TPrinterGroup::PrinterInfoRefreshed, this, &TfrmPrint::RefreshCopies);
+    connect(printerGroup, &TPrinterGroup::PrinterInfoRefreshed, this, &TfrmPrint::PrinterChosen);
     connect(chkCollate, &QCheckBox::toggled, this, &TfrmPrint::chkCollateClick);
     for (QRadioButton* button : {rbAll, rbCurrent, rbPages, RadioButton4})
         connect(button, &QRadioButton::clicked, this, [this, button] { rbPageSelClick(button); });
@@ -145,6 +149,8 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     // FormCreate
     AllowClose = true;
     laidOutFor_ = printerGroup->CurrentPage();
+    // As the page printer will print: it collates unless told otherwise.
+    chkCollate->setChecked(pagePrinter.Collate());
     chkCollateClick();
     printerGroup->RefreshPrinterInfo();
 }
@@ -159,6 +165,33 @@ void TfrmPrint::RefreshCopies() {
         }
     }
     edNumCopies->setValue(copies);
+}
+
+void TfrmPrint::PrinterChosen() {
+    if (layingOut_ || printing_ || !LayOutAgain || printerGroup->CurrentPage() == laidOutFor_) {
+        ShowPageCount();
+        return;
+    }
+    // Laid out at once, while the dialog waits: the count it shows and the
+    // range typed against it are those of the pages OK will print.
+    layingOut_ = true;
+    QWidget* const controls[] = {cxPageControl1, btnOK, btnCancel};
+    for (QWidget* control : controls)
+        control->setEnabled(false);
+    const bool laidOut = LayOutAgain();
+    for (QWidget* control : controls)
+        control->setEnabled(true);
+    layingOut_ = false;
+    if (laidOut)
+        laidOutFor_ = printerGroup->CurrentPage();
+    ShowPageCount();
+}
+
+void TfrmPrint::ShowPageCount() {
+    const int count = pagePrinter_.PageCount();
+    shownPageCount_ = count;
+    lblPageCount->setText(count == 1 ? QString("The report has 1 page.")
+                                     : QString("The report has %1 pages.").arg(count));
 }
 
 void TfrmPrint::chkCollateClick() {
@@ -215,24 +248,40 @@ bool TfrmPrint::PrintAsChosen() {
         // against that layout.
         const auto current = printerGroup->CurrentPage();
         if (current != laidOutFor_ && LayOutAgain) {
+            const int shown = shownPageCount_;
             if (!LayOutAgain())
                 return false;
             laidOutFor_ = printerGroup->CurrentPage();
+            ShowPageCount();
+            // Never printed from a layout the dialog has not shown.
+            if (pp.PageCount() != shown) {
+                cvp::support::ShowMessageText(
+                    lblPageCount->text().toStdString() +
+                    " It was laid out again for this printer: check the pages to print, then "
+                    "press OK again.");
+                return false;
+            }
         }
         pp.SetPrintToFile(printerGroup->chpPrintToFile->isChecked());
+        printedToFile_.clear();
+        // The file a job into a file wrote, for the window to name.
+        auto printed = [&] {
+            printedToFile_ = pp.LastJobFile();
+            return true;
+        };
         switch (PageSelection) {
             case 0:
                 pp.SetFromPage(1);
                 pp.SetToPage(pp.PageCount());
                 if (pp.PageCount() > 0)
                     pp.Print();
-                return true;
+                return printed();
             case 1:
                 pp.SetFromPage(pp.PageNumber());
                 pp.SetToPage(pp.PageNumber());
                 if (pp.PageCount() > 0)
                     pp.Print();
-                return true;
+                return printed();
             default: {
                 std::vector<std::string> list;
                 const int count = cvp::pageprinter::ParsePageRange(edPages->text().toStdString(),
@@ -243,7 +292,7 @@ bool TfrmPrint::PrintAsChosen() {
                     return false;
                 }
                 pp.PrintPages(list);
-                return true;
+                return printed();
             }
         }
     } catch (const std::exception& e) {
@@ -261,12 +310,12 @@ void TfrmPrint::btnCancelClick() {
 
 void TfrmPrint::reject() {
     // Escape and the close box: Cancel while it can be pressed
-    if (btnCancel->isEnabled() && !printing_)
+    if (btnCancel->isEnabled() && !printing_ && !layingOut_)
         btnCancelClick();
 }
 
 void TfrmPrint::closeEvent(QCloseEvent* event) {
-    if (printing_ || !AllowClose) {
+    if (printing_ || layingOut_ || !AllowClose) {
         event->ignore();
         return;
     }

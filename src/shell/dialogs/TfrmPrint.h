@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "pageprinter/TPagePrinter.h"
 
@@ -34,6 +35,8 @@ public:
     QRadioButton* rbPages = nullptr;
     QRadioButton* RadioButton4 = nullptr;
     QLineEdit* edPages = nullptr;
+    // How many pages the report has as laid out for the printer chosen.
+    QLabel* lblPageCount = nullptr;
     QSpinBox* edNumCopies = nullptr;
     QCheckBox* chkCollate = nullptr;
     QLabel* imgCollate = nullptr;
@@ -43,10 +46,14 @@ public:
     int PageSelection = 0;
     bool AllowClose = true;
 
-    // Lays the report out again for the printer now current, before a job
-    // on another printer or page than the preview was made for; false when
-    // that layout failed.
+    // Lays the report out again for the printer now current; false when
+    // that layout failed. Called as soon as another printer or paper is
+    // chosen in the dialog, so that the page count it shows, and the range
+    // typed against it, are those of the pages that will be printed.
     std::function<bool()> LayOutAgain;
+
+    // The file the job went into when it printed to a file; empty otherwise.
+    const std::string& PrintedToFile() const { return printedToFile_; }
 
     // The two pictures beside Collate: 0 collated, 1 not.
     static QPixmap CollatePicture(int index);
@@ -57,6 +64,10 @@ protected:
 
 private:
     void RefreshCopies();
+    // After every refresh of the printer group: a layout for a printer or
+    // paper other than the one the pages were laid out for is made now.
+    void PrinterChosen();
+    void ShowPageCount();
     void chkCollateClick();
     void rbPageSelClick(QRadioButton* sender);
     void edPagesPropertiesChange();
@@ -69,6 +80,9 @@ private:
     // The printer and page the preview was laid out for.
     std::optional<std::pair<int, cvp::printing::TDeviceCaps>> laidOutFor_;
     bool printing_ = false;
+    bool layingOut_ = false;
+    int shownPageCount_ = 0;
+    std::string printedToFile_;
 };
 
 }  // namespace cvp::shell

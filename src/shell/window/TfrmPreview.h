@@ -217,6 +217,11 @@ public:
     TStoredPageSetup PageSetupToKeep();
     void RestorePageSetup(const TStoredPageSetup& kept);
 
+    // The file of the report on show, which printing to a file and Save as
+    // PDF never write over: the file opened last, or the file a history
+    // entry of this session was read from when that entry is on show.
+    std::string ReportFile() const;
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -345,6 +350,16 @@ private:
     // standard input puts its name "stdin" before it.
     QString caption_;
     bool documentFromStandardInput_ = false;
+    // Exit asked for, and agreed to, while a print job was being sent: the
+    // job is stopped, then the window closes.
+    bool exitAfterPrint_ = false;
+    // Asks whether to stop the print job and close; true for yes.
+    bool AskStopPrinting();
+    // The file each history entry of this session was read from, by the
+    // entry's write id; and the file of the entry on show (empty: the
+    // report on show is the file opened last, or its file is unknown).
+    std::map<uint64_t, std::string> historyFiles_;
+    std::string pickedFile_;
 };
 
 }  // namespace cvp::shell

@@ -41,6 +41,7 @@ void TfrmPreview::LoadDocumentFile(const std::string& path) {
             path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
     }
     documentFromFile_ = true;
+    pickedFile_.clear();
     TellTiming("document read");
     ShowReadNotice(notes);
 }
@@ -92,6 +93,10 @@ void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::Docu
     place_.Forget();
     DocumentEncoding = "auto";
     ShowEncodingName(DocumentEncoding);
+}
+
+std::string TfrmPreview::ReportFile() const {
+    return pickedFile_.empty() ? DocumentPath : pickedFile_;
 }
 
 void TfrmPreview::RequestLayout() {

@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 
+#include "printing/TSMPrinter.h"
 #include "shell/bars/TBarCombo.h"
 #include "shell/preview/TPreviewPanel.h"
 
@@ -23,7 +25,33 @@ void TfrmPreview::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    auto* printer = pagePrinter_ ? pagePrinter_->Printer() : nullptr;
+    if (printer != nullptr && printer->JobActive()) {
+        // Closing now would drop the job half sent, without a word.
+        event->ignore();
+        if (exitAfterPrint_ || !AskStopPrinting() || !printer->JobActive())
+            return;
+        // The job stops at its next look at the events; the print command
+        // closes the window once it has ended.
+        exitAfterPrint_ = true;
+        PagePrinter().CancelPrinting();
+        try {
+            printer->AbortJob();
+        } catch (const std::exception&) {
+            // ended meanwhile
+        }
+        return;
+    }
     QMainWindow::closeEvent(event);
+}
+
+bool TfrmPreview::AskStopPrinting() {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
+                    "A report is being printed. Stop printing and close?",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("StopPrintingQuestion");
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool TfrmPreview::event(QEvent* event) {

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +22,7 @@
 #include "helpers/Judges.h"
 #include "printing/TSMPrinter.h"
 #include "shell/bars/TBarCombo.h"
+#include "shell/dialogs/PrintToFileBox.h"
 #include "shell/dialogs/TPrinterGroup.h"
 #include "shell/dialogs/TfrmPrint.h"
 #include "shell/dialogs/TfrmPrintSetup.h"
@@ -158,7 +158,8 @@ TEST_F(PrintDialog, TypedPagesPrintThoseAndBadRangesKeepTheDialogOpen) {
         EXPECT_TRUE(g->lblTypeValue->text().contains("PDF"))
             << g->lblTypeValue->text().toStdString();
         EXPECT_EQ(g->lblWhereValue->text().toStdString(),
-                  "file://" + server_->DevicePath("Office_A4") + "()");
+                  "file://" + server_->DevicePath("Office_A4"))
+            << "no location: no empty parentheses";
         EXPECT_TRUE(d->rbAll->isChecked());
         EXPECT_FALSE(d->RadioButton4->isEnabled());
 
@@ -208,7 +209,9 @@ TEST_F(PrintDialog, CancelAndEscapeGoBackToThePrinterAndItsSettings) {
     auto w = Start({WriteReport("two.txt", 2)});
     RunLayout(*w);
     auto& printer = GlobalPrinter();
-    // as Page Setup and Properties leave them
+    // as Page Setup and Properties leave them: Page Setup's turn switches
+    // Auto Scale off, so that the layout keeps the orientation
+    w->AutoFit = false;
     printer.SetOrientation(TPrinterOrientation::poLandscape);
     printer.SetCopies(3);
     for (const bool byEscape : {false, true}) {
@@ -221,10 +224,11 @@ TEST_F(PrintDialog, CancelAndEscapeGoBackToThePrinterAndItsSettings) {
             EXPECT_EQ(d->edNumCopies->value(), 3);
             ChooseByKeys(d->printerGroup->cmbPrnName, "Home_Letter");
             EXPECT_EQ(CurrentPrinterName(), "Home_Letter");
-            EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poPortrait);
-            EXPECT_EQ(d->edNumCopies->value(), 1);
+            EXPECT_EQ(printer.Orientation(), TPrinterOrientation::poLandscape)
+                << "the orientation is the layout's: another printer keeps it";
+            EXPECT_EQ(d->edNumCopies->value(), 1) << "copies are the new printer's own";
             EXPECT_EQ(d->printerGroup->lblWhereValue->text().toStdString(),
-                      "file://" + server_->DevicePath("Home_Letter") + "()");
+                      "file://" + server_->DevicePath("Home_Letter"));
             if (byEscape)
                 QTest::keyClick(d, Qt::Key_Escape);
             else
@@ -285,9 +289,9 @@ TEST_F(PrintDialog, PrintToFileWritesThePdfAndLeavesTheReportAlone) {
         d->printerGroup->chpPrintToFile->setChecked(true);
         // an empty copies field prints one copy
         d->edNumCopies->findChild<QLineEdit*>()->clear();
-        OnNextModal<QInputDialog>([&](QInputDialog* box) {
+        OnNextModal<TPrintToFileBox>([&](TPrintToFileBox* box) {
             EXPECT_EQ(box->windowTitle(), "Print To File");
-            box->setTextValue(QString::fromStdString(out));
+            box->edFileName->setText(QString::fromStdString(out));
             box->accept();
         });
         d->btnOK->click();
@@ -296,6 +300,8 @@ TEST_F(PrintDialog, PrintToFileWritesThePdfAndLeavesTheReportAlone) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(SheetFirstLines(out), (Strings{"page 1 line 1", "page 2 line 1", "page 3 line 1"}));
     EXPECT_FALSE(w->PagePrinter().PrintToFile());
+    EXPECT_EQ(w->hintPanel->text().toStdString(), "Printed to " + out)
+        << "the status bar says where the file went";
     RunLayout(*w);
     EXPECT_EQ(w->PagePrinter().PageCount(), 3);
     EXPECT_EQ(cvp::test::ReadFile(report), before) << "the report file was written over";
@@ -375,6 +381,28 @@ TEST_F(PrintDialogNoServer, OpensEmptyAndOkSaysWhyNothingPrints) {
     });
     w->actPrint->trigger();
     EXPECT_TRUE(seen);
+}
+
+TEST_F(PrintDialogNoServer, CollateStartsAsThePagePrinterWillPrint) {
+    auto w = Start({WriteReport("two.txt", 2)});
+    RunLayout(*w);
+    // The page printer collates unless told otherwise, as the command line does.
+    EXPECT_TRUE(w->PagePrinter().Collate());
+    for (const bool collate : {true, false}) {
+        SCOPED_TRACE(collate);
+        w->PagePrinter().SetCollate(collate);
+        bool seen = false;
+        OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+            seen = true;
+            EXPECT_EQ(d->chkCollate->isChecked(), collate);
+            EXPECT_EQ(d->imgCollate->pixmap().toImage(),
+                      TfrmPrint::CollatePicture(collate ? 0 : 1).toImage())
+                << "the picture matches the box";
+            d->btnCancel->click();
+        });
+        w->actPrint->trigger();
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST(CollatePictures, TheTwoPicturesDiffer) {

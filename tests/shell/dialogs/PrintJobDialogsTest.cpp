@@ -4,11 +4,17 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QInputDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "helpers/FakePrintQueue.h"
 #include "helpers/RunProgram.h"
@@ -16,6 +22,7 @@
 #include "shell/dialogs/PrintToFileBox.h"
 #include "shell/dialogs/TDevicePropertiesDialog.h"
 #include "shell/support/ModalDriver.h"
+#include "shell/support/WindowTestSupport.h"
 #include "shell/window/ShellPrintJobFeedback.h"
 
 namespace cvp::shell {
@@ -106,19 +113,117 @@ TEST_F(PrintJobDialogs, WithoutCancelTheDialogIsLowerAndHasNoButton) {
     EXPECT_EQ(queue->jobs.size(), 1u);
 }
 
+// HOME and the configuration folder in a temporary folder for the test's
+// time, the documents folder named "Papers" in user-dirs.dirs.
+class PrivateHome {
+public:
+    PrivateHome() {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value != nullptr, value ? value : ""});
+        }
+        std::filesystem::create_directories(Home() + "/.config");
+        std::filesystem::create_directories(Documents());
+        std::ofstream(Home() + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+        ::setenv("HOME", Home().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (Home() + "/.config").c_str(), 1);
+    }
+    ~PrivateHome() {
+        for (const auto& [name, set, value] : saved_) {
+            if (set)
+                ::setenv(name.c_str(), value.c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    std::string Home() const { return tmp_.Path() + "/home"; }
+    std::string Documents() const { return Home() + "/Papers"; }
+
+private:
+    struct Saved {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    cvp::test::TempFolder tmp_;
+    std::vector<Saved> saved_;
+};
+
 TEST(PrintToFileBox, AsksForTheNameAndTellsACancel) {
+    const PrivateHome home;
     testing::WhenModalShown([](QWidget* modal) {
-        auto* box = qobject_cast<QInputDialog*>(modal);
+        auto* box = qobject_cast<TPrintToFileBox*>(modal);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "Print To File");
-        EXPECT_EQ(box->labelText(), "Enter File Name");
-        EXPECT_EQ(box->textValue(), "");
-        box->setTextValue("/tmp/out.pdf");
-        box->accept();
+        EXPECT_EQ(box->lblPrompt->text(), "Enter File Name");
+        EXPECT_EQ(box->edFileName->text(), "");
+        EXPECT_TRUE(box->btnBrowse->isVisible());
+        box->edFileName->setText("/tmp/out.pdf");
+        box->btnOK->click();
     });
     EXPECT_EQ(AskPrintToFileName(nullptr), std::optional<std::string>("/tmp/out.pdf"));
     testing::WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(AskPrintToFileName(nullptr), std::nullopt);
+}
+
+TEST(PrintToFileBox, ARelativeNameIsTakenInTheDocumentsFolder) {
+    const PrivateHome home;
+    const QString documents = QString::fromStdString(home.Documents());
+    EXPECT_EQ(PrintToFileFolder(), documents);
+    EXPECT_EQ(PrintToFilePath(" ledger.pdf "), documents + "/ledger.pdf");
+    EXPECT_EQ(PrintToFilePath("2024/ledger.pdf"), documents + "/2024/ledger.pdf");
+    EXPECT_EQ(PrintToFilePath("~/ledger.pdf"), QString::fromStdString(home.Home()) + "/ledger.pdf");
+    EXPECT_EQ(PrintToFilePath("/tmp/ledger.pdf"), "/tmp/ledger.pdf");
+    EXPECT_EQ(PrintToFilePath("  "), "");
+    testing::WhenModalShown([](QWidget* modal) {
+        auto* box = qobject_cast<TPrintToFileBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box->edFileName, "ledger.pdf");
+        box->btnOK->click();
+    });
+    EXPECT_EQ(AskPrintToFileName(nullptr),
+              std::optional<std::string>(home.Documents() + "/ledger.pdf"));
+
+    // Without a documents folder the home folder takes its place.
+    std::filesystem::remove(home.Documents());
+    EXPECT_EQ(PrintToFilePath("ledger.pdf"), QString::fromStdString(home.Home()) + "/ledger.pdf");
+}
+
+TEST(PrintToFileBox, BrowseStartsInTheDocumentsFolderAndAsksBeforeReplacing) {
+    const PrivateHome home;
+    const std::string existing = home.Documents() + "/old.pdf";
+    std::ofstream(existing) << "old";
+    QString startedIn, question;
+    bool replaceAsked = false;
+    testing::WhenModalShown([&](QWidget* modal) {
+        auto* box = qobject_cast<TPrintToFileBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        // Refused first: the box keeps the name it had.
+        testing::WhenModalOfTypeShown<QFileDialog>([&](QFileDialog* d) {
+            EXPECT_EQ(d->objectName(), "PrintToFileDialog");
+            EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+            startedIn = d->directory().absolutePath();
+            d->reject();
+        });
+        box->btnBrowse->click();
+        EXPECT_EQ(box->edFileName->text(), "");
+        // Then an existing file: the dialog asks before it names it.
+        testing::WhenModalOfTypeShown<QFileDialog>([&](QFileDialog* d) {
+            testing::WhenModalOfTypeShown<QMessageBox>([&](QMessageBox* m) {
+                replaceAsked = true;
+                question = m->text();
+                m->button(QMessageBox::Yes)->click();
+            });
+            testing::PickFile(d, QString::fromStdString(existing));
+        });
+        box->btnBrowse->click();
+        EXPECT_EQ(box->edFileName->text().toStdString(), existing);
+        box->btnOK->click();
+    });
+    EXPECT_EQ(AskPrintToFileName(nullptr), std::optional<std::string>(existing));
+    EXPECT_EQ(startedIn.toStdString(), home.Documents());
+    EXPECT_TRUE(replaceAsked) << "choosing a file that exists asks before replacing it";
+    EXPECT_TRUE(question.contains("old.pdf")) << question.toStdString();
 }
 
 TEST(DevicePropertiesDialog, ShowsTheSettingsAndKeepsThemOnOkOnly) {

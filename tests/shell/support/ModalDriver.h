@@ -28,4 +28,23 @@ inline void WhenModalShown(std::function<void(QWidget*)> act) {
     });
 }
 
+// The same for the next modal window of type T: one of another type (the
+// dialog that opens T) is passed over until T shows.
+template <class T>
+void WhenModalOfTypeShown(std::function<void(T*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)]() mutable {
+        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (modal == nullptr) {
+            WhenModalOfTypeShown<T>(std::move(act));
+            return;
+        }
+        QPointer<T> shown(modal);
+        act(modal);
+        QTimer::singleShot(0, [shown] {
+            if (shown && shown->isVisible())
+                shown->close();
+        });
+    });
+}
+
 }  // namespace cvp::shell::testing

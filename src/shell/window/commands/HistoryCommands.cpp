@@ -185,6 +185,7 @@ void TfrmPreview::AddToHistory() {
     const std::string description = cvp::history::HistoryDescription(DocumentPath, write.when);
     const uint64_t id = historyWriter_->Queue(std::move(write));
     pendingHistory_[id] = lines;
+    historyFiles_[id] = DocumentPath;
     {
         QSignalBlocker block(dxHistory);
         dxHistory->insertItem(0, QString::fromStdString(description), PendingData(id));
@@ -249,6 +250,16 @@ void TfrmPreview::ReopenHistoryItem() {
         return;
     const QString data = dxHistory->itemData(index).toString();
     const std::string recNo = data.toStdString();
+    // The file this entry was read from, when this session read it: the
+    // report on show is then that file's, and never written over.
+    auto fileOfEntry = [&]() -> std::string {
+        std::optional<uint64_t> id = PendingId(data);
+        for (const auto& [written, number] : writtenRecNo_)
+            if (!id && number == recNo)
+                id = written;
+        const auto file = id ? historyFiles_.find(*id) : historyFiles_.end();
+        return file == historyFiles_.end() ? std::string() : file->second;
+    };
     try {
         if (const auto id = PendingId(data)) {
             // Still being written: the window holds its lines.
@@ -263,6 +274,7 @@ void TfrmPreview::ReopenHistoryItem() {
                 return;  // a text that does not decipher leaves the document shown
             ReplaceDocumentLines(LinesFromHistory(*stored));
         }
+        pickedFile_ = fileOfEntry();
         if (auto chosen = encodingByRecNo_.find(recNo); chosen != encodingByRecNo_.end()) {
             ShowDocumentInEncoding(chosen->second);
             ShowEncodingName(chosen->second);

@@ -188,6 +188,7 @@ void TfrmPreview::OpenCommand() {
         return;
     Busy = true;
     DocumentPath = QFile::encodeName(chosen).toStdString();
+    pickedFile_.clear();
     ReplaceDocumentLines(cvp::document::DocumentLines());
     if (cvp::support::FileExistsNotDir(DocumentPath)) {
         try {

@@ -1,6 +1,10 @@
 // Print, Print Setup, and the printer list that follows the print system.
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <utility>
 
 #include "printing/TSMPrinter.h"
 #include "shell/dialogs/TfrmPrint.h"
@@ -11,9 +15,18 @@
 namespace cvp::shell {
 
 void TfrmPreview::PrintCommand() {
+    // A job into a file refuses the report on show, whichever way it came.
+    PagePrinter().SetFilename(ReportFile());
     TfrmPrint dialog(this, PagePrinter(), SkinName);
     dialog.LayOutAgain = [this] { return LayOutNow(); };
     dialog.exec();
+    if (std::exchange(exitAfterPrint_, false)) {
+        // Closing was agreed to while the job was being sent.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (const std::string& file = dialog.PrintedToFile(); !file.empty())
+        hintPanel->setText("Printed to " + QFile::decodeName(file.c_str()));
     FillPrinterList();
     RequestLayout();
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "shell/dialogs/PdfViewQuestion.h"
 #include "shell/settings/DialogFolders.h"
 #include "shell/window/TfrmPreview.h"
+#include "support/FileChecks.h"
 #include "support/MessageText.h"
 
 namespace cvp::shell {
@@ -93,6 +95,15 @@ void TfrmPreview::SavePDF() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().front();
+    // Compared by identity, links followed: the report on show under any
+    // name of it stays as it is.
+    if (cvp::support::SameFile(QFile::encodeName(fileName).toStdString(), ReportFile())) {
+        cvp::support::ShowMessageText(
+            "\"" + QFile::encodeName(fileName).toStdString() +
+            "\" is the report on show: saving the PDF there would write over the report. "
+            "Choose another file.");
+        return;
+    }
 
     SetCommandsEnabled(false);
     bool written = false;
