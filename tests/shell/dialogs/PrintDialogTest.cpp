@@ -26,6 +26,7 @@
 #include "shell/dialogs/TPrinterGroup.h"
 #include "shell/dialogs/TfrmPrint.h"
 #include "shell/dialogs/TfrmPrintSetup.h"
+#include "shell/support/CupsWindowTest.h"
 #include "shell/support/WindowTestSupport.h"
 
 namespace cvp::shell::testing {
@@ -38,59 +39,6 @@ using cvp::test::HaveTool;
 using cvp::test::RunProgram;
 using Strings = std::vector<std::string>;
 
-// The program's printer asks the print server CUPS_SERVER names now.
-void FollowCupsServer() {
-    cupsSetServer(nullptr);
-    try {
-        GlobalPrinter().ReloadKeepingCurrent();
-        GlobalPrinter().SetSelectedIndex(-1);
-    } catch (const std::exception&) {
-        // no server, no default
-    }
-}
-
-// The first line of each sheet of a printed PDF.
-Strings SheetFirstLines(const std::string& pdf) {
-    auto run = RunProgram({"pdftotext", "-layout", pdf, "-"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    Strings lines;
-    std::istringstream sheets(run.out);
-    std::string sheet;
-    while (std::getline(sheets, sheet, '\f')) {
-        std::istringstream text(sheet);
-        std::string line;
-        while (std::getline(text, line) && line.find_first_not_of(' ') == std::string::npos) {
-        }
-        if (!line.empty())
-            lines.push_back(line.substr(line.find_first_not_of(' ')));
-    }
-    return lines;
-}
-
-std::string PdfInfo(const std::string& pdf, const std::string& key) {
-    auto run = RunProgram({"pdfinfo", pdf});
-    std::smatch m;
-    if (std::regex_search(run.out, m, std::regex(key + R"(:\s+([^\n]*))")))
-        return m[1];
-    return "";
-}
-
-std::string CurrentPrinterName() {
-    auto& printer = GlobalPrinter();
-    return printer.PrinterList().at(printer.SelectedIndex()).first;
-}
-
-// Steps through the list with the arrow keys, as a user picks an entry.
-void ChooseByKeys(QComboBox* list, const QString& name) {
-    const int wanted = list->findText(name);
-    ASSERT_GE(wanted, 0) << name.toStdString();
-    while (list->currentIndex() != wanted) {
-        const int before = list->currentIndex();
-        QTest::keyClick(list, wanted < before ? Qt::Key_Up : Qt::Key_Down);
-        ASSERT_NE(list->currentIndex(), before);
-    }
-}
-
 // Clicks OK, which must show a message box; returns its text.
 QString ClickOkForMessage(TfrmPrint* d) {
     QString shown;
@@ -102,45 +50,7 @@ QString ClickOkForMessage(TfrmPrint* d) {
     return shown;
 }
 
-class PrintDialog : public WindowTest {
-protected:
-    static void SetUpTestSuite() {
-        if (!CupsTestServer::UnavailableReason().empty())
-            return;
-        server_ = new CupsTestServer();
-        if (!server_->Start())
-            startError_ = server_->Error();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-        FollowCupsServer();
-    }
-    void SetUp() override {
-        if (std::string why = CupsTestServer::UnavailableReason(); !why.empty())
-            CVP_MISSING_JUDGE() << why;
-        for (const char* tool : {"pdftotext", "pdfinfo"})
-            if (!HaveTool(tool))
-                CVP_MISSING_JUDGE() << tool << " is not installed";
-        ASSERT_TRUE(startError_.empty()) << startError_;
-        WindowTest::SetUp();
-        FollowCupsServer();
-        ASSERT_EQ(CurrentPrinterName(), "Office_A4");
-        ASSERT_TRUE(cvp::test::WaitUntilJobsDone(*server_));
-        for (const auto& queue : server_->Queues())
-            std::filesystem::remove(server_->DevicePath(queue.name));
-    }
-    std::string Printed(const std::string& queue) {
-        EXPECT_TRUE(cvp::test::WaitUntilJobsDone(*server_)) << "the job did not finish";
-        return server_->DevicePath(queue);
-    }
-
-    static CupsTestServer* server_;
-    static std::string startError_;
-};
-
-CupsTestServer* PrintDialog::server_ = nullptr;
-std::string PrintDialog::startError_;
+using PrintDialog = CupsWindowTest;
 
 TEST_F(PrintDialog, TypedPagesPrintThoseAndBadRangesKeepTheDialogOpen) {
     auto w = Start({WriteReport("five.txt", 5)});
