@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/dialogs/PdfSaveDialog.h"
 #include "support/SpecialFolders.h"
 
 namespace cvp::shell {
@@ -73,12 +74,7 @@ QString TPrintToFileBox::ChosenPath() const {
 
 void TPrintToFileBox::BrowseClick() {
     QFileDialog dialog(this, "Print To File");
-    dialog.setObjectName("PrintToFileDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("pdf");
-    dialog.setNameFilters({"PDF Files (*.pdf)", "All Files (*)"});
+    SetUpPdfSaveDialog(dialog, "PrintToFileDialog");
     const QString typed = ChosenPath();
     const QFileInfo typedInfo(typed);
     dialog.setDirectory(!typed.isEmpty() && QFileInfo(typedInfo.absolutePath()).isDir()

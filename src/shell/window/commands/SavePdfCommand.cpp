@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "document/DocumentPdfExport.h"
+#include "shell/dialogs/PdfSaveDialog.h"
 #include "shell/dialogs/PdfViewQuestion.h"
 #include "shell/settings/DialogFolders.h"
 #include "shell/window/TfrmPreview.h"
@@ -84,12 +85,7 @@ void TfrmPreview::SavePDF() {
         SaveDialogFileName = ProposedPdfName(DocumentPath);
     const QString proposal = SaveDialogProposal(DocumentPath, SaveDialogFolder, SaveDialogFileName);
     QFileDialog dialog(this, "Save as PDF");
-    dialog.setObjectName("SaveDialog1");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("pdf");
-    dialog.setNameFilters({"PDF Files (*.pdf)", "All Files (*)"});
+    SetUpPdfSaveDialog(dialog, "SaveDialog1");
     dialog.setDirectory(QFileInfo(proposal).absolutePath());
     dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
