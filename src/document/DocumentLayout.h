@@ -3,12 +3,15 @@
 // orientation and the font size, then hand every line to the page printer,
 // a form feed starting a new page.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/DocumentLines.h"
 #include "document/DocumentMeasure.h"
+#include "document/ReportLines.h"
 #include "pageprinter/TPagePrinter.h"
 
 namespace cvp::document {
@@ -22,7 +25,36 @@ struct LayoutSettings {
     std::optional<cvp::printing::TPrinterOrientation> orientation;
     // Lays the report out as plain text into this file instead of pages.
     std::optional<std::string> textFile;
+    // Lines wider than the text area go on over the next lines instead of
+    // losing their tail.
+    bool wrapLongLines = false;
+    ReadingSettings reading;
 };
+
+// A line whose tail the right margin cut off.
+struct CutLine {
+    size_t line = 0;  // document line, from 0
+    int page = 0;     // where its kept part is, from 1
+    std::u32string text;  // the whole visible line
+    size_t kept = 0;      // characters drawn
+};
+
+// What a pass found that the user should hear of.
+struct LayoutReport {
+    std::vector<CutLine> cutLines;
+    // The fit went below the readable size; says which line or page drove it.
+    int fittedSize = 0;  // points, 0 without automatic fitting
+    std::optional<std::string> fitCause;  // "line 323 has 703 characters"
+    // With asa: lines whose column 1 was none of the five controls.
+    size_t unknownControls = 0;
+    // Without asa: the report looks like a carriage-control listing.
+    bool looksLikeAsa = false;
+};
+
+// One-line messages for a report, each fit for the status bar and for
+// standard error, in the order they should be shown.
+std::vector<std::string> LayoutMessages(const LayoutReport& report,
+                                        const LayoutSettings& settings);
 
 struct LayoutCallbacks {
     // Percent of the lines written, called when it changes.
@@ -41,7 +73,7 @@ struct LayoutCallbacks {
 // Runs one pass on the page printer and its printer (nullptr: none).
 // documentPath is the report's own file, which the pass never writes.
 // Errors pass on; the layout is closed before they do.
-void RenderDocument(cvp::pageprinter::TPagePrinter& pagePrinter, cvp::printing::TSMPrinter* printer,
+LayoutReport RenderDocument(cvp::pageprinter::TPagePrinter& pagePrinter, cvp::printing::TSMPrinter* printer,
                     const DocumentLines& lines, const DocumentMeasure& measure,
                     const LayoutSettings& settings, const std::string& documentPath,
                     const LayoutCallbacks& callbacks = {});

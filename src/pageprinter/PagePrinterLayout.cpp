@@ -23,6 +23,8 @@ void TPagePrinter::BeginDoc() {
     RefreshMetrics();
     printing_ = true;
     inHeaderFooter_ = false;
+    cutLines_ = 0;
+    lastLineCut_ = false;
     layoutCapsValid_ = false;
     layoutCaps_ = QueryCaps();
     layoutCapsValid_ = true;
@@ -162,9 +164,14 @@ void TPagePrinter::WriteLine(std::u32string_view text) {
             WriteWrapped(text, true);
         } else {
             WriteLine(FitToWidth(text, available));
+            if (!inHeaderFooter_) {
+                ++cutLines_;
+                lastLineCut_ = true;
+            }
         }
         return;
     }
+    lastLineCut_ = false;
     // The page break comes first: it resets the position, and the alignment
     // must apply on the new page too.
     if (!textFileMode_ && AddClamped(y_, lineHeight_) >= PrintableHeightPx()) {
@@ -189,6 +196,11 @@ void TPagePrinter::WriteLine(std::u32string_view text) {
         DrawText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text);
     }
     NewLine();
+}
+
+void TPagePrinter::WriteLine(std::u32string_view text, const TStyleRuns& runs) {
+    (void)runs;
+    WriteLine(text);
 }
 
 void TPagePrinter::Write(std::u32string_view text) {

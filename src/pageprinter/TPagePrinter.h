@@ -15,6 +15,7 @@
 #include "pageprinter/EPagePrinter.h"
 #include "pageprinter/PagePrinterTypes.h"
 #include "pageprinter/PaperMetrics.h"
+#include "pageprinter/StyledText.h"
 #include "pageprinter/TPageList.h"
 #include "pageprinter/TPrintJobFeedback.h"
 #include "pageprinter/TextFileChannel.h"
@@ -191,12 +192,19 @@ public:
     int NewPage();
     int NewLine();
     void WriteLine(std::u32string_view text);
+    // A line in styles: each run is drawn in the font's bold face, underlined
+    // or in its colours; the characters keep the plain face's advances.
+    void WriteLine(std::u32string_view text, const TStyleRuns& runs);
     void Write(std::u32string_view text);
     void WriteTableLine(std::u32string_view data);
     void Clear();
 
     bool Printing() const { return printToFile_ ? textFileMode_ : printing_; }
     int LineNumber() const { return lineNumber_; }
+    // Lines that lost their tail at the right margin since BeginDoc.
+    int CutLines() const { return cutLines_; }
+    // The last WriteLine lost characters at the right margin.
+    bool LastLineCut() const { return lastLineCut_; }
     int PageNumber() const { return pageNumber_; }
     int LineHeight() const { return lineHeight_; }
     int ExternalLeading() const { return externalLeading_; }
@@ -356,6 +364,8 @@ private:
     int lineHeight_ = 0;
     int externalLeading_ = 0;
     bool printing_ = false;
+    int cutLines_ = 0;
+    bool lastLineCut_ = false;
     bool inHeaderFooter_ = false;
     bool textFileMode_ = false;
     // The printer cannot change while a layout is open, so its capabilities
