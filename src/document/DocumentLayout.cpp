@@ -103,7 +103,11 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallba
 
 }  // namespace
 
-void RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
+std::vector<std::string> LayoutMessages(const LayoutReport&, const LayoutSettings&) {
+    return {};
+}
+
+LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
                     const DocumentLines& lines, const DocumentMeasure& measure,
                     const LayoutSettings& settings, const std::string& documentPath,
                     const LayoutCallbacks& callbacks) {
@@ -151,6 +155,7 @@ void RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
     }
     if (settings.textFile)
         pp.SetPrintToFile(false);
+    return {};
 }
 
 }  // namespace cvp::document
