@@ -145,6 +145,16 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.findText = value(i);
             if (o.findText.empty())
                 throw UsageError("--find needs a text to look for");
+        } else if (a == "--asa") {
+            o.asa = true;
+        } else if (a == "--wrap") {
+            o.wrap = true;
+        } else if (a == "--min-size") {
+            o.minSize = ParseInt("--min-size", value(i), 1, 72);
+        } else if (a == "--raw") {
+            o.raw = true;
+        } else if (a == "--keep-blank-pages") {
+            o.keepBlankPages = true;
         } else if (a == "--match-case") {
             o.matchCase = true;
         } else if (a == "--whole-words") {
@@ -229,6 +239,16 @@ const char* UsageText() {
            "  --encoding NAME|auto            the report's character set (any name iconv knows)\n"
            "  --title TEXT                    the PDF's title (default: the report's name)\n"
            "  --match-case, --whole-words     how --find compares\n"
+           "Reports from other systems:\n"
+           "  --asa                           column 1 is carriage control (1 new page, 0 and\n"
+           "                                  - blank lines, + overprint)\n"
+           "  --wrap                          long lines go on over the next lines (default:\n"
+           "                                  cut at the right margin)\n"
+           "  --min-size N                    smallest size the fit may choose (default 2)\n"
+           "  --raw                           draw backspaces, escape sequences and carriage\n"
+           "                                  returns as the font draws them\n"
+           "  --keep-blank-pages              make the blank pages that form feeds at the start\n"
+           "                                  and the end of a report ask for\n"
            "  --quiet                         no progress output\n"
            "  --                              ends the options: a FILE may begin with -\n";
 }

@@ -33,13 +33,20 @@ int RunFind(const CliOptions& options) {
             {.matchCase = options.matchCase, .wholeWords = options.wholeWords});
         auto& pp = *job.pagePrinter;
         bool found = false;
+        auto print = [&](const std::string& where, const std::u16string& text) {
+            const std::string line = where + ": " + ToUtf8(text) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            found = true;
+        };
+        // Cut lines come in page order, so their matches join each page's.
+        auto cut = job.report.cutLines.begin();
         for (int n = 1; n <= pp.PageCount(); ++n) {
-            for (const auto& match : search.FindInPage(n, pp.PageGraphic(n)->bytes)) {
-                const std::string line =
-                    "page " + std::to_string(n) + ": " + ToUtf8(match.lineText) + "\n";
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                found = true;
-            }
+            for (const auto& match : search.FindInPage(n, pp.PageGraphic(n)->bytes))
+                print("page " + std::to_string(n), match.lineText);
+            for (; cut != job.report.cutLines.end() && cut->page == n; ++cut)
+                for (const auto& match : search.FindPastMargin(n, cut->text, cut->kept))
+                    print("page " + std::to_string(n) + ", past the right margin",
+                          match.lineText);
         }
         std::fflush(stdout);
         return found ? 0 : 1;

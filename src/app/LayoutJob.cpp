@@ -150,13 +150,20 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
 
     cvp::document::LayoutSettings settings;
     settings.autoFit = !options.size.has_value();
+    if (options.minSize)
+        settings.minFontSize = *options.minSize;
+    settings.wrapLongLines = options.wrap;
+    settings.reading.asa = options.asa;
+    if (options.raw)
+        settings.reading.conventions = cvp::document::LineConventions::Raw();
+    settings.reading.keepBlankPages = options.keepBlankPages;
     if (options.landscape)
         settings.orientation =
             *options.landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
     if (textFile)
         settings.textFile = *textFile;
-    auto measure =
-        cvp::document::MeasureDocument(job.lines, options.maxLines.value_or(kDefaultMaxLines));
+    auto measure = cvp::document::MeasureDocument(
+        job.lines, options.maxLines.value_or(kDefaultMaxLines), settings.reading);
 
     cvp::document::LayoutCallbacks callbacks;
     const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
@@ -170,7 +177,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
             std::fprintf(stderr, "cvpreview: %s\n", message.c_str());
     };
     try {
-        cvp::document::RenderDocument(pp, printer, job.lines, measure, settings,
+        job.report = cvp::document::RenderDocument(pp, printer, job.lines, measure, settings,
                                       options.input == "-" ? std::string("stdin") : options.input,
                                       callbacks);
     } catch (const std::system_error& e) {
@@ -180,6 +187,9 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
     }
     if (showProgress)
         std::fprintf(stderr, "\r%20s\r", "");
+    if (!options.quiet)
+        for (const std::string& message : cvp::document::LayoutMessages(job.report, settings))
+            std::fprintf(stderr, "cvpreview: %s: %s\n", options.input.c_str(), message.c_str());
     return job;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "document/DocumentLayout.h"
 #include "document/DocumentLines.h"
 #include "pageprinter/TPagePrinter.h"
 
@@ -14,6 +15,7 @@ namespace cvp::app {
 struct LayoutJob {
     std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter;
     cvp::document::DocumentLines lines;
+    cvp::document::LayoutReport report;
 };
 
 // The title of the laid-out report: --title, else "stdin" or the file's path.

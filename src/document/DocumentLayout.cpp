@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "document/TextDecoding.h"
+#include "pageprinter/TextUtil.h"
 #include "support/FileChecks.h"
 
 namespace cvp::document {
@@ -14,6 +15,7 @@ using cvp::printing::TPrinterOrientation;
 constexpr auto kEventInterval = std::chrono::milliseconds(25);
 constexpr size_t kClockCheckLines = 8;
 constexpr size_t kLandscapeAbove = 85;  // characters that still fit portrait
+constexpr int kReadableSize = 6;        // points; below it the user hears why
 
 void ChooseOrientation(TPagePrinter& pp, const DocumentMeasure& measure,
                        const LayoutSettings& settings, const LayoutCallbacks& callbacks) {
@@ -29,8 +31,9 @@ void ChooseOrientation(TPagePrinter& pp, const DocumentMeasure& measure,
     }
 }
 
-void FitFont(TPagePrinter& pp, const std::u32string& widest, const DocumentMeasure& measure,
-             const LayoutSettings& settings) {
+// Returns whether the height (the longest page) rather than the width
+// (the widest line) set the size.
+bool FitFont(TPagePrinter& pp, const DocumentMeasure& measure, const LayoutSettings& settings) {
     auto font = pp.Font();
     font.size = settings.autoFontSize;
     pp.SetFont(font);
@@ -43,69 +46,87 @@ void FitFont(TPagePrinter& pp, const std::u32string& widest, const DocumentMeasu
     const long long availableHeight = pp.UnitsToPixelsY(pp.TextAreaHeight());
     shrink([&] { return static_cast<long long>(pp.TextHeight()) * measure.linesPerPage; },
            availableHeight);
+    const int afterHeight = font.size;
     const long long availableWidth = pp.UnitsToPixelsX(pp.TextAreaWidth());
-    shrink([&] { return static_cast<long long>(pp.TextWidth(widest)); }, availableWidth);
+    shrink([&] { return static_cast<long long>(pp.TextWidth(measure.widestText)); },
+           availableWidth);
+    return font.size == afterHeight && afterHeight < settings.autoFontSize;
 }
 
-void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const LayoutCallbacks& callbacks) {
+class LineWriter {
+public:
+    LineWriter(TPagePrinter& pp, const LayoutCallbacks& callbacks, LayoutReport& report)
+        : pp_(pp), callbacks_(callbacks), report_(report) {}
+
+    void Write(const ReportLine& line) {
+        if (line.newPage)
+            pp_.NewPage();
+        for (int i = 0; i < line.blankLinesBefore; ++i)
+            pp_.WriteLine(U"");
+        // A full page is followed by the next one at once, so the page a
+        // line lands on is the one begun before it is written.
+        if (pp_.PageNumber() != lastPage_) {
+            lastPage_ = pp_.PageNumber();
+            if (callbacks_.pageStarted)
+                callbacks_.pageStarted(lastPage_, line.source);
+        }
+        const int page = pp_.PageNumber();
+        if (line.line.runs.empty())
+            pp_.WriteLine(line.line.text);
+        else
+            pp_.WriteLine(line.line.text, line.line.runs);
+        if (pp_.LastLineCut()) {
+            // Kept counts the characters drawn, tabs expanded.
+            std::u32string text = line.line.text.find(U'\t') == std::u32string::npos
+                                      ? line.line.text
+                                      : cvp::pageprinter::ExpandTabs(line.line.text, pp_.TabSize());
+            report_.cutLines.push_back({line.source, page, std::move(text), pp_.LastLineKept()});
+        }
+        if (line.newPage && callbacks_.pageStatus)
+            callbacks_.pageStatus(pp_.PageNumber());
+    }
+
+private:
+    TPagePrinter& pp_;
+    const LayoutCallbacks& callbacks_;
+    LayoutReport& report_;
+    int lastPage_ = 0;
+};
+
+void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const ReadingSettings& reading,
+                const LayoutCallbacks& callbacks, LayoutReport& report) {
     using Clock = std::chrono::steady_clock;
     auto lastEvents = Clock::now();
     int lastPercent = -1;
     const size_t count = lines.Count();
-    std::u32string text;
-    std::string withoutFormFeeds;
-    // A full page is followed by the next one at once, so the page a line
-    // lands on is the one begun before it is written.
-    int lastPage = 0;
-    auto reportPage = [&](size_t line) {
-        if (pp.PageNumber() == lastPage)
-            return;
-        lastPage = pp.PageNumber();
-        if (callbacks.pageStarted)
-            callbacks.pageStarted(lastPage, line);
-    };
-    for (size_t i = 0; i < count; ++i) {
+    ReportLineReader reader(lines, reading);
+    LineWriter writer(pp, callbacks, report);
+    ReportLine line;
+    size_t written = 0;
+    while (reader.Next(line)) {
         if (callbacks.progress) {
-            int percent = static_cast<int>(i * 100 / count);
+            int percent = static_cast<int>(line.source * 100 / count);
             if (percent != lastPercent) {
                 lastPercent = percent;
                 callbacks.progress(percent);
             }
         }
-        if (callbacks.processEvents && i % kClockCheckLines == 0) {
+        if (callbacks.processEvents && written++ % kClockCheckLines == 0) {
             auto now = Clock::now();
             if (now - lastEvents >= kEventInterval) {
                 callbacks.processEvents();
                 lastEvents = Clock::now();
             }
         }
-        std::string_view line = lines.Line(i);
-        if (line.find('\f') != std::string_view::npos) {
-            withoutFormFeeds.clear();
-            for (char c : line)
-                if (c != '\f')
-                    withoutFormFeeds.push_back(c);
-            pp.NewPage();
-            DecodeLineInto(withoutFormFeeds, lines.Encoding(), text);
-            reportPage(i);
-            pp.WriteLine(text);
-            if (callbacks.pageStatus)
-                callbacks.pageStatus(pp.PageNumber());
-        } else {
-            DecodeLineInto(line, lines.Encoding(), text);
-            reportPage(i);
-            pp.WriteLine(text);
-        }
+        writer.Write(line);
     }
+    report.unknownControls = reader.UnknownControls();
     if (callbacks.progress)
         callbacks.progress(0);
 }
 
 }  // namespace
 
-std::vector<std::string> LayoutMessages(const LayoutReport&, const LayoutSettings&) {
-    return {};
-}
 
 LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
                     const DocumentLines& lines, const DocumentMeasure& measure,
@@ -126,21 +147,28 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
                                    : cvp::pageprinter::TTextFileEncoding::teWindows1252);
         pp.SetPrintToFile(true);
     }
+    LayoutReport report;
+    report.looksLikeAsa = measure.looksLikeAsa && !settings.reading.asa;
+    pp.SetWordWrap(settings.wrapLongLines);
     if (settings.autoFit) {
         ChooseOrientation(pp, measure, settings, callbacks);
         // Fitted before the first page starts, so that its header and footer
         // get the same font as every other page's.
-        std::u32string widest;
-        if (measure.widestIndex < lines.Count())
-            DecodeLineInto(lines.Line(measure.widestIndex), lines.Encoding(), widest);
-        FitFont(pp, widest, measure, settings);
+        const bool byHeight = FitFont(pp, measure, settings);
+        report.fittedSize = pp.Font().size;
+        if (report.fittedSize < kReadableSize)
+            report.fitCause =
+                byHeight ? "page " + std::to_string(measure.longestPage) + " has " +
+                               std::to_string(measure.longestPageLines) + " lines"
+                         : "line " + std::to_string(measure.widestIndex + 1) + " has " +
+                               std::to_string(measure.widestLength) + " characters";
     }
     try {
         // Margins that meet or cross would put every line on a page of its own.
         if (pp.TextAreaWidth() <= 0 || pp.TextAreaHeight() <= 0)
             throw ELayoutError("the margins leave no room for text on the page");
         pp.BeginDoc();
-        WriteLines(pp, lines, callbacks);
+        WriteLines(pp, lines, settings.reading, callbacks, report);
         pp.EndDoc();
     } catch (...) {
         // Leave no layout open behind a failure, or every later setting
@@ -155,7 +183,7 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
     }
     if (settings.textFile)
         pp.SetPrintToFile(false);
-    return {};
+    return report;
 }
 
 }  // namespace cvp::document

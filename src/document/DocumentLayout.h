@@ -35,8 +35,8 @@ struct LayoutSettings {
 struct CutLine {
     size_t line = 0;  // document line, from 0
     int page = 0;     // where its kept part is, from 1
-    std::u32string text;  // the whole visible line
-    size_t kept = 0;      // characters drawn
+    std::u32string text;  // the whole visible line, tabs expanded
+    size_t kept = 0;      // characters of it drawn
 };
 
 // What a pass found that the user should hear of.

@@ -6,25 +6,54 @@
 
 namespace cvp::document {
 
-DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines) {
+DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,
+                                const ReadingSettings& reading) {
     DocumentMeasure m;
     long long run = 0, longest = 0;
-    for (size_t i = 0; i < lines.Count(); ++i) {
-        std::string_view line = lines.Line(i);
-        size_t length = CharacterCount(line, lines.Encoding());
+    int page = 1;
+    // A form-feed page's first line is not in its run, but it is on the page.
+    long long firstLineUncounted = 0;
+    ReportLineReader reader(lines, reading);
+    ReportLine line;
+    while (reader.Next(line)) {
+        std::string_view bytes = lines.Line(line.source);
+        const size_t formFeeds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\f'));
+        const size_t length = line.line.text.size() + formFeeds;
         if (length > m.widestLength) {
             m.widestLength = length;
-            m.widestIndex = i;
+            m.widestIndex = line.source;
+            // A form feed is measured as the font draws it, as it always was.
+            if (formFeeds > 0 && !reading.asa)
+                DecodeLineInto(bytes, lines.Encoding(), m.widestText);
+            else
+                m.widestText = line.line.text;
         }
-        // Lines after the last form feed belong to no finished page.
-        if (line.find('\f') != std::string_view::npos) {
-            longest = std::max(longest, run);
+        if (line.newPage) {
+            if (run > longest) {
+                longest = run;
+                m.longestPage = page;
+                m.longestPageLines = static_cast<int>(run + firstLineUncounted);
+            }
             run = 0;
+            ++page;
+            firstLineUncounted = reading.asa ? 0 : 1;
+            // Carriage control's page starts with its own line; a form-feed
+            // page's first line has never been counted.
+            if (reading.asa)
+                run += 1 + line.blankLinesBefore;
         } else {
-            ++run;
+            run += 1 + line.blankLinesBefore;
         }
     }
+    if (reader.EndedAtPageBreak() && run > longest) {
+        longest = run;
+        m.longestPage = page;
+        m.longestPageLines = static_cast<int>(run + firstLineUncounted);
+    }
+    // Lines after the last page break belong to no finished page.
     m.linesPerPage = static_cast<int>(std::min<long long>(longest, std::max(maxLines, 0)));
+    if (!reading.asa)
+        m.looksLikeAsa = LooksLikeCarriageControl(lines);
     return m;
 }
 

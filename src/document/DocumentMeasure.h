@@ -1,19 +1,27 @@
 #pragma once
-// The widest line and the longest form-feed page of a report, which decide
-// the orientation and the font size of the automatic fit.
+// The widest line and the longest page of a report, which decide the
+// orientation and the font size of the automatic fit.
 
 #include <cstddef>
+#include <string>
 
 #include "document/DocumentLines.h"
+#include "document/ReportLines.h"
 
 namespace cvp::document {
 
 struct DocumentMeasure {
     size_t widestIndex = 0;   // the first of the longest lines
     size_t widestLength = 0;  // in characters; tabs and form feeds count one each
-    int linesPerPage = 0;     // longest run between two form-feed lines, capped
+    std::u32string widestText;  // as the fit measures it: what shows of that line
+    int linesPerPage = 0;       // longest run between two page breaks, capped
+    int longestPage = 0;        // the page (from 1) that run fills
+    int longestPageLines = 0;   // its lines, before the cap
+    // Read without carriage control, the report looks like it has some.
+    bool looksLikeAsa = false;
 };
 
-DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines);
+DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,
+                                const ReadingSettings& reading = {});
 
 }  // namespace cvp::document

@@ -163,10 +163,12 @@ void TPagePrinter::WriteLine(std::u32string_view text) {
         if (wordWrap_) {
             WriteWrapped(text, true);
         } else {
-            WriteLine(FitToWidth(text, available));
+            const std::u32string_view kept = FitToWidth(text, available);
+            WriteLine(kept);
             if (!inHeaderFooter_) {
                 ++cutLines_;
                 lastLineCut_ = true;
+                lastLineKept_ = kept.size();
             }
         }
         return;

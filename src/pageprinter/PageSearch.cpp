@@ -117,6 +117,19 @@ void TPageSearch::FindInLine(int pageNumber, int lineIndex, const TPageTextLine&
     }
 }
 
+std::vector<TFindMatch> TPageSearch::FindPastMargin(int pageNumber, std::u32string_view line,
+                                                    size_t kept) const {
+    TPageTextLine whole;
+    whole.text = ToUtf16(line);
+    whole.left.assign(whole.text.size(), 0);
+    whole.right.assign(whole.text.size(), 0);
+    const size_t keptUnits = ToUtf16(line.substr(0, std::min(kept, line.size()))).size();
+    std::vector<TFindMatch> found;
+    FindInLine(pageNumber, -1, whole, found);
+    std::erase_if(found, [&](const TFindMatch& m) { return m.start + m.length <= keptUnits; });
+    return found;
+}
+
 std::vector<TFindMatch> TPageSearch::FindInPage(int pageNumber,
                                                 std::span<const uint8_t> emf) const {
     std::vector<TFindMatch> out;

@@ -41,6 +41,10 @@ public:
     std::vector<TFindMatch> FindInPage(int pageNumber, std::span<const uint8_t> emf) const;
     void FindInLine(int pageNumber, int lineIndex, const TPageTextLine& line,
                     std::vector<TFindMatch>& out) const;
+    // Matches in a line the right margin cut after `kept` characters that
+    // reach past it, so are on no page; they carry no box.
+    std::vector<TFindMatch> FindPastMargin(int pageNumber, std::u32string_view line,
+                                           size_t kept) const;
 
 private:
     std::u16string needle_;  // folded unless case matters

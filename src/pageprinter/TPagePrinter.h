@@ -205,6 +205,8 @@ public:
     int CutLines() const { return cutLines_; }
     // The last WriteLine lost characters at the right margin.
     bool LastLineCut() const { return lastLineCut_; }
+    // Characters of it that were drawn (after tab expansion).
+    size_t LastLineKept() const { return lastLineKept_; }
     int PageNumber() const { return pageNumber_; }
     int LineHeight() const { return lineHeight_; }
     int ExternalLeading() const { return externalLeading_; }
@@ -366,6 +368,7 @@ private:
     bool printing_ = false;
     int cutLines_ = 0;
     bool lastLineCut_ = false;
+    size_t lastLineKept_ = 0;
     bool inHeaderFooter_ = false;
     bool textFileMode_ = false;
     // The printer cannot change while a layout is open, so its capabilities

@@ -31,7 +31,6 @@ TEST(FindCommand, PrintsEachMatchWithItsPageOnTheLaidOutPages) {
     TempFolder tmp;
     auto run = Find(tmp, {"--find", "INVOICE"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "page 1: Invoice 4711 paid\n"
               "page 2: second  a       invoice\n"
@@ -49,22 +48,34 @@ TEST(FindCommand, PrintsEachMatchWithItsPageOnTheLaidOutPages) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-TEST(FindCommand, TextBeyondTheCutOfALongLineIsNotOnThePage) {
+TEST(FindCommand, TextBeyondTheCutOfALongLineIsFoundAndSaidToBePastTheMargin) {
     TempFolder tmp;
     auto kept = Find(tmp, {"--find", "KEPT"});
     EXPECT_EQ(kept.exitCode, 0) << kept.err;
     EXPECT_EQ(kept.out.rfind("page 2: cut KEPT....", 0), 0u) << kept.out;
     EXPECT_EQ(kept.out.size(), std::string("page 2: \n").size() + 90) << kept.out;
-    for (const char* lost : {"BRINK", "LOST", "\t", "nowhere"}) {
+    EXPECT_EQ(kept.err,
+              "cvpreview: " + tmp.File("report.txt") +
+                  ": 1 line runs past the right margin and was cut; Long lines: Wrap (--wrap) "
+                  "keeps them whole\n");
+    const std::string whole =
+        "cut KEPT" + std::string(80, '.') + "BRINK" + std::string(10, '.') + "LOST";
+    // Across the margin and wholly past it: both are past it.
+    for (const char* lost : {"BRINK", "LOST"}) {
         auto run = Find(tmp, {"--find", lost});
-        EXPECT_EQ(run.exitCode, 1) << lost;
-        EXPECT_EQ(run.out, "") << lost;
-        EXPECT_EQ(run.err, "") << lost;
+        EXPECT_EQ(run.exitCode, 0) << lost;
+        EXPECT_EQ(run.out, "page 2, past the right margin: " + whole + "\n") << lost;
     }
-    // Without the cut the whole line is there.
-    auto wide =
-        RunProgram({CVP_EXE_PATH, "--no-printer", "--find", "LOST", tmp.File("report.txt")});
-    EXPECT_EQ(wide.exitCode, 0) << wide.err;
+    auto nowhere = Find(tmp, {"--find", "nowhere"});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_EQ(nowhere.out, "");
+    // Wrapped, the whole line is on the page.
+    auto wrapped = Find(tmp, {"--wrap", "--find", "LOST"});
+    EXPECT_EQ(wrapped.exitCode, 0) << wrapped.err;
+    EXPECT_EQ(wrapped.out.rfind("page 2: ", 0), 0u) << wrapped.out;
+    EXPECT_NE(wrapped.out.find("LOST\n"), std::string::npos) << wrapped.out;
+    EXPECT_EQ(wrapped.out.find("past the right margin"), std::string::npos) << wrapped.out;
+    EXPECT_EQ(wrapped.err, "");
 }
 
 TEST(FindCommand, EmptyTextAndMissingReport) {

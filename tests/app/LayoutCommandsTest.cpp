@@ -67,7 +67,7 @@ TEST(EmfDirCommand, BadInputGivesPagesOrAClearError) {
     };
     const Case cases[] = {
         {"empty", "", 1},
-        {"only form feeds", "\f\n\f\n\f", 4},
+        {"only form feeds", "\f\n\f\n\f", 1},
         {"NUL ends the text", std::string("one\ntwo\n\0\fthree\n", 16), 1},
         {"lone CRs", "a\rb\rc\r\fd\r", 2},
         {"invalid UTF-8", "caf\xE9 \xFF\xFE\n\x80\x81\n", 1},

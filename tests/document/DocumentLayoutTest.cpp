@@ -39,14 +39,16 @@ struct Pass {
     TPagePrinter pp{printer.get()};
     DocumentLines lines;
     std::vector<std::string> notices;
+    LayoutReport report;
 
     explicit Pass(const std::string& text, LayoutSettings settings = {}, int maxLines = 200) {
         WindowSettings(pp);
         lines = ParseDocument(text);
         LayoutCallbacks callbacks;
         callbacks.notice = [this](const std::string& m) { notices.push_back(m); };
-        RenderDocument(pp, printer.get(), lines, MeasureDocument(lines, maxLines), settings, "",
-                       callbacks);
+        report = RenderDocument(pp, printer.get(), lines,
+                                MeasureDocument(lines, maxLines, settings.reading), settings, "",
+                                callbacks);
     }
     std::vector<std::string> PageTexts(int page) const {
         return DecodePage(pp.PageGraphic(page)->bytes).Strings();
@@ -88,9 +90,10 @@ TEST(RenderDocument, FontShrinksUntilTheLongestPageFits) {
     font.size = size + 1;
     pass.pp.SetFont(font);
     EXPECT_GT(60LL * pass.pp.TextHeight(), available) << "shrank one point too far";
-    // Every line of the long page is on one page.
-    EXPECT_EQ(pass.pp.PageCount(), 3);
-    EXPECT_EQ(pass.PageTexts(2).size(), 60u);
+    // Every line of the long page is on one page; the form feed that
+    // begins the report makes no empty page before it.
+    EXPECT_EQ(pass.pp.PageCount(), 2);
+    EXPECT_EQ(pass.PageTexts(1).size(), 60u);
 
     // Never below the smallest size, however long the page.
     Pass tiny("\f" + Repeat("y", 5000) + "\f\n", {}, 100000);
@@ -127,7 +130,9 @@ TEST(RenderDocument, FixedSizeKeepsOrientationAndCutsWideLines) {
 }
 
 TEST(RenderDocument, FormFeedsStartPages) {
-    Pass first("\fstarts on two\nsecond\n");
+    LayoutSettings keep;
+    keep.reading.keepBlankPages = true;
+    Pass first("\fstarts on two\nsecond\n", keep);
     ASSERT_EQ(first.pp.PageCount(), 2);
     EXPECT_TRUE(first.PageTexts(1).empty());
     EXPECT_EQ(first.PageTexts(2), (std::vector<std::string>{"starts on two", "second"}));
@@ -138,8 +143,8 @@ TEST(RenderDocument, FormFeedsStartPages) {
     EXPECT_EQ(middle.PageTexts(2), (std::vector<std::string>{"beforeafter", "three"}));
 
     // Several form feeds in one line make one page break.
-    EXPECT_EQ(Pass("\f\f\f").pp.PageCount(), 2);
-    EXPECT_EQ(Pass("\f\n\f\n\f\n").pp.PageCount(), 4);
+    EXPECT_EQ(Pass("\f\f\f", keep).pp.PageCount(), 2);
+    EXPECT_EQ(Pass("\f\n\f\n\f\n", keep).pp.PageCount(), 4);
 
     Pass empty("");
     EXPECT_EQ(empty.pp.PageCount(), 1);
@@ -248,4 +253,86 @@ TEST(RenderDocument, ReportsTheFirstLineOfEachPage) {
         ASSERT_FALSE(full.pages[page].empty());
         EXPECT_EQ(full.pages[page].front(), "line " + std::to_string(full.starts[page].second));
     }
+}
+
+TEST(RenderDocument, FormFeedsMakeNoBlankSheets) {
+    // Each page begins with a form feed and the report ends with one, as
+    // line printers' output does: three pages, not five.
+    const std::string report = "\fone\n\ftwo\n\fthree\n\f\n   \n";
+    Pass pass(report);
+    ASSERT_EQ(pass.pp.PageCount(), 3);
+    EXPECT_EQ(pass.PageTexts(1), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(pass.PageTexts(3), (std::vector<std::string>{"three"}));
+    LayoutSettings keep;
+    keep.reading.keepBlankPages = true;
+    EXPECT_EQ(Pass(report, keep).pp.PageCount(), 5);
+    // Blank lines that close a page with text on it stay there.
+    EXPECT_EQ(Pass("text\n\n\n").PageTexts(1), (std::vector<std::string>{"text"}));
+    // A last page that begins with a form feed and is the report's only
+    // page is still fitted to its height.
+    Pass tall("\f" + Repeat("y", 5000) + "\f\n", {}, 100000);
+    EXPECT_EQ(tall.pp.Font().size, 2);
+}
+
+TEST(RenderDocument, CarriageControlMakesThePagesAndSpacing) {
+    LayoutSettings asa;
+    asa.reading.asa = true;
+    const std::string listing =
+        "1PAGE ONE\n"
+        " single\n"
+        "0double\n"
+        "-triple\n"
+        "1PAGE TWO\n"
+        "xunknown control\n"
+        "1PAGE THREE\n";
+    Pass pass(listing, asa);
+    ASSERT_EQ(pass.pp.PageCount(), 3);  // one page per '1', none empty before the first
+    EXPECT_EQ(pass.PageTexts(1), (std::vector<std::string>{"PAGE ONE", "single", "double", "triple"}));
+    EXPECT_EQ(pass.PageTexts(2), (std::vector<std::string>{"PAGE TWO", "unknown control"}));
+    EXPECT_EQ(pass.report.unknownControls, 1u);
+    EXPECT_FALSE(pass.report.looksLikeAsa);
+    // The blank lines are there: "double" is two lines below "single".
+    auto rows = DecodePage(pass.pp.PageGraphic(1)->bytes);
+    ASSERT_EQ(rows.texts.size(), 4u);
+    const int lh = rows.texts[1].y - rows.texts[0].y;
+    EXPECT_EQ(rows.texts[2].y - rows.texts[1].y, 2 * lh);
+    EXPECT_EQ(rows.texts[3].y - rows.texts[2].y, 3 * lh);
+
+    // Read plainly, the same listing prints its control column, is offered
+    // carriage control, and hears of it.
+    std::string clean = listing;
+    clean[clean.find("xunknown")] = ' ';
+    Pass plain(clean);
+    EXPECT_EQ(plain.pp.PageCount(), 1);
+    EXPECT_EQ(plain.PageTexts(1).front(), "1PAGE ONE");
+    EXPECT_TRUE(plain.report.looksLikeAsa);
+    EXPECT_EQ(LayoutMessages(plain.report, {}).back(),
+              "the report looks like a listing with carriage control in column 1; First column "
+              "is carriage control (--asa) reads it so");
+}
+
+TEST(RenderDocument, SaysWhatWasCutAndWhatDroveTheFitBelowReadable) {
+    std::string report = Repeat("ordinary line", 20) + std::string(700, 'w') + " tail\n";
+    Pass pass(report);
+    EXPECT_EQ(pass.report.fittedSize, pass.pp.Font().size);
+    ASSERT_TRUE(pass.report.fitCause);
+    EXPECT_EQ(*pass.report.fitCause, "line 21 has 705 characters");
+    EXPECT_EQ(pass.report.cutLines.size(), 1u);
+    EXPECT_EQ(pass.report.cutLines[0].line, 20u);
+    EXPECT_LT(pass.report.cutLines[0].kept, 705u);
+
+    // A smallest size keeps the rest readable; wrapped, nothing is cut.
+    LayoutSettings readable;
+    readable.minFontSize = 8;
+    readable.wrapLongLines = true;
+    Pass wrapped(report, readable);
+    EXPECT_EQ(wrapped.pp.Font().size, 8);
+    EXPECT_TRUE(wrapped.report.cutLines.empty());
+    EXPECT_FALSE(wrapped.report.fitCause);
+    EXPECT_GT(wrapped.PageTexts(1).size(), 21u);
+
+    // The page with the most lines is named when the height drove the fit.
+    Pass tall(Repeat("a", 3) + "\f" + Repeat("b", 400) + "\fc\n", {}, 1000);
+    ASSERT_TRUE(tall.report.fitCause);
+    EXPECT_EQ(*tall.report.fitCause, "page 2 has 400 lines");
 }
