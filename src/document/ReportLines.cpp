@@ -29,19 +29,6 @@ std::vector<TTextStyle> StylesOf(const StyledLine& line) {
     return styles;
 }
 
-void CollectRuns(const std::vector<TTextStyle>& styles, cvp::pageprinter::TStyleRuns& runs) {
-    runs.clear();
-    for (size_t i = 0; i < styles.size(); ++i) {
-        if (styles[i].Plain())
-            continue;
-        if (!runs.empty() && runs.back().start + runs.back().length == i &&
-            runs.back().style == styles[i])
-            ++runs.back().length;
-        else
-            runs.push_back({i, 1, styles[i]});
-    }
-}
-
 }  // namespace
 
 bool BlankLine(std::string_view bytes, TextEncoding encoding, const ReadingSettings& settings) {
