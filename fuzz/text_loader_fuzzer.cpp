@@ -10,18 +10,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace cvp::document;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    DocumentParser parser;
-    // Split feeds exercise line ends and UTF-8 sequences across pieces.
-    size_t half = size / 2;
-    parser.Feed(bytes.substr(0, half));
-    parser.Feed(bytes.substr(half));
-    DocumentLines lines = parser.Finish();
-    MeasureDocument(lines, 200);
-    std::u32string decoded;
-    for (size_t i = 0; i < lines.Count(); ++i) {
-        DecodeLineInto(lines.Line(i), lines.Encoding(), decoded);
-        DecodeLineInto(lines.Line(i), TextEncoding::Utf8, decoded);
-        EncodeText(decoded, TextEncoding::Windows1252);
+    for (LoneCr loneCr : {LoneCr::InsideLfLines, LoneCr::EndsLine}) {
+        DocumentParser parser("auto", loneCr);
+        // Split feeds exercise line ends and UTF-8 sequences across pieces.
+        size_t half = size / 2;
+        parser.Feed(bytes.substr(0, half));
+        parser.Feed(bytes.substr(half));
+        DocumentLines lines = parser.Finish();
+        MeasureDocument(lines, 200);
+        std::u32string decoded;
+        for (size_t i = 0; i < lines.Count(); ++i) {
+            DecodeLineInto(lines.Line(i), lines.Encoding(), decoded);
+            DecodeLineInto(lines.Line(i), TextEncoding::Utf8, decoded);
+            EncodeText(decoded, TextEncoding::Windows1252);
+        }
     }
     return 0;
 }

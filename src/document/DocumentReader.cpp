@@ -13,12 +13,13 @@
 
 namespace cvp::document {
 
-DocumentParser::DocumentParser(const std::string& encoding) {
+DocumentParser::DocumentParser(const std::string& encoding, LoneCr loneCr) : loneCr_(loneCr) {
     if (IsAutoEncoding(encoding)) {
         sniffing_ = true;
         return;
     }
     forced_ = true;
+    encodingName_ = encoding;
     if (auto builtIn = BuiltInEncoding(encoding)) {
         forcedEncoding_ = *builtIn;
         return;
@@ -49,6 +50,7 @@ std::string_view DocumentParser::TakeByteOrderMark(std::string_view bytes) {
     forced_ = true;
     forcedEncoding_ = TextEncoding::Utf8;
     utf16_ = true;
+    encodingName_ = bytes[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
     markBytes_ = 2;
     return bytes.substr(2);
 }
@@ -91,6 +93,13 @@ void DocumentParser::FeedInput(std::string_view bytes) {
     FeedText(converted_);
 }
 
+void DocumentParser::FeedLine(std::string_view line) {
+    Feed(line);
+    keepCrs_ = true;
+    Feed("\n");
+    keepCrs_ = false;
+}
+
 void DocumentParser::FeedText(std::string_view bytes) {
     size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
@@ -102,7 +111,61 @@ void DocumentParser::FeedText(std::string_view bytes) {
             nulOffset_ = textBytes_ + nul;
     }
     textBytes_ += bytes.size();
-    validator_.Feed(bytes);
+    if (!forced_) {
+        validator_.Feed(bytes);
+        cp437_.Feed(bytes);
+    }
+    if (loneCr_ == LoneCr::EndsLine)
+        SplitAtEveryLineEnd(bytes);
+    else
+        SplitAtLf(bytes);
+}
+
+// Only an LF ends a line here; a CR just before it belongs to the line end.
+// Whether a text has any LF at all is known at its end (SplitAtCrsWithoutLf).
+void DocumentParser::SplitAtLf(std::string_view bytes) {
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    if (n == 0)
+        return;
+    size_t i = 0;
+    if (heldCr_) {
+        heldCr_ = false;
+        if (p[0] == '\n' && !keepCrs_) {
+            lines_.EndLine();
+            lineOpen_ = false;
+            sawLf_ = true;
+            i = 1;
+        } else {
+            lines_.AppendBytes("\r");
+            lineOpen_ = true;
+        }
+    }
+    while (i < n) {
+        const void* hit = std::memchr(p + i, '\n', n - i);
+        if (!hit) {
+            size_t end = n;
+            if (p[n - 1] == '\r') {
+                heldCr_ = true;  // the LF may come with the next piece
+                --end;
+            }
+            lines_.AppendBytes(bytes.substr(i, end - i));
+            lineOpen_ = true;
+            return;
+        }
+        const size_t lf = static_cast<size_t>(static_cast<const char*>(hit) - p);
+        sawLf_ = true;
+        size_t end = lf;
+        if (end > i && p[end - 1] == '\r' && !keepCrs_)
+            --end;
+        lines_.AppendBytes(bytes.substr(i, end - i));
+        lines_.EndLine();
+        lineOpen_ = false;
+        i = lf + 1;
+    }
+}
+
+void DocumentParser::SplitAtEveryLineEnd(std::string_view bytes) {
     const char* p = bytes.data();
     const size_t n = bytes.size();
     size_t i = 0;
@@ -147,6 +210,36 @@ void DocumentParser::FeedText(std::string_view bytes) {
     }
 }
 
+// A text without LF is one line so far; when it holds CRs, they were its
+// line ends.
+void DocumentParser::SplitAtCrsWithoutLf() {
+    if (sawLf_ || lines_.Count() != 1 || lines_.Line(0).find('\r') == std::string_view::npos)
+        return;
+    const std::string text(lines_.Line(0));
+    lines_.Clear();
+    afterCr_ = false;
+    lineOpen_ = false;
+    SplitAtEveryLineEnd(text);
+    if (lineOpen_)
+        lines_.EndLine();
+    lineOpen_ = false;
+}
+
+void DocumentParser::ConvertFromCp437() {
+    transcoder_ = std::make_unique<Transcoder>("CP437");
+    DocumentLines converted;
+    // Box drawing takes three bytes in UTF-8, letters two.
+    converted.Reserve(lines_.ByteCount() * 2);
+    std::string line;
+    for (size_t i = 0; i < lines_.Count(); ++i) {
+        line.clear();
+        transcoder_->Feed(lines_.Line(i), line);
+        converted.AppendBytes(line);
+        converted.EndLine();
+    }
+    lines_ = std::move(converted);
+}
+
 DocumentLines DocumentParser::Finish() {
     if (sniffing_ && !ended_) {
         const std::string head = head_;
@@ -158,19 +251,35 @@ DocumentLines DocumentParser::Finish() {
         transcoder_->Finish(converted_);
         FeedText(converted_);
     }
+    if (heldCr_) {
+        lines_.AppendBytes("\r");
+        lineOpen_ = true;
+        heldCr_ = false;
+    }
     if (lineOpen_)
         lines_.EndLine();
     lineOpen_ = false;
-    if (forced_)
+    if (loneCr_ == LoneCr::InsideLfLines)
+        SplitAtCrsWithoutLf();
+    if (forced_) {
         lines_.SetEncoding(forcedEncoding_);
-    else
-        lines_.SetEncoding(validator_.Valid() ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+    } else if (validator_.Valid()) {
+        lines_.SetEncoding(TextEncoding::Utf8);
+        encodingName_ = "UTF-8";
+    } else if (cp437_.Cp437()) {
+        ConvertFromCp437();
+        lines_.SetEncoding(TextEncoding::Utf8);
+        encodingName_ = "CP437";
+    } else {
+        lines_.SetEncoding(TextEncoding::Windows1252);
+        encodingName_ = "Windows-1252";
+    }
     lines_.ShrinkToFit();
     return std::move(lines_);
 }
 
-DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding) {
-    DocumentParser parser(encoding);
+DocumentLines ParseDocument(std::string_view bytes, const std::string& encoding, LoneCr loneCr) {
+    DocumentParser parser(encoding, loneCr);
     parser.Feed(bytes);
     return parser.Finish();
 }
@@ -181,8 +290,8 @@ std::string NulCutNotice(uint64_t nulOffset) {
 
 DocumentLines ReadDocumentFile(const std::string& path, const std::string& encoding,
                                DocumentReadNotes* notes, const volatile std::sig_atomic_t* stop,
-                               DocumentFileKinds kinds) {
-    DocumentParser parser(encoding);
+                               DocumentFileKinds kinds, LoneCr loneCr) {
+    DocumentParser parser(encoding, loneCr);
     const bool regularOnly = kinds == DocumentFileKinds::RegularOnly;
     // Where only regular files count (the window), "-" is a file's name.
     const bool standardInput = path == "-" && !regularOnly;
@@ -240,16 +349,15 @@ DocumentLines ReadDocumentFile(const std::string& path, const std::string& encod
         notes->replaced = parser.Replaced();
         notes->nulOffset = parser.NulOffset();
         notes->utf16 = parser.Utf16();
+        notes->encoding = parser.EncodingName();
     }
     return lines;
 }
 
 DocumentLines RereadLines(const DocumentLines& lines, const std::string& encoding) {
     DocumentParser parser(encoding);
-    for (size_t i = 0; i < lines.Count(); ++i) {
-        parser.Feed(lines.Line(i));
-        parser.Feed("\n");
-    }
+    for (size_t i = 0; i < lines.Count(); ++i)
+        parser.FeedLine(lines.Line(i));
     return parser.Finish();
 }
 

@@ -139,6 +139,40 @@ TEST(EncodingOption, UnknownNamesBadBytesAndTheStandardInputTitle) {
     }
 }
 
+// Without --encoding: a CP437 form is recognised by its box drawing, while a
+// Windows-1252 ledger, whose capitals share those bytes, stays letters (and is
+// written out in its own character set).
+TEST(EncodingOption, AutoTellsACp437FormFromAWindows1252Ledger) {
+    TempFolder tmp;
+    const std::string form = tmp.Write("form.txt",
+                                       "\xDA\xC4\xC4\xBF \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\r\n"
+                                       "\xB3 1\xB3 \xB3 Gr\x94\xE1"
+                                       "e \xB3\r\n"
+                                       "\xC0\xC4\xC4\xD9 \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\n");
+    const std::string ledger = tmp.Write("ledger.txt",
+                                         "Z\xE4hlwerk  \xC4nderung\r\n"
+                                         "\xC4\xC4\xC4\r\n"
+                                         "\xC9lan, \xBFQu\xE9?\r\n");
+    struct Case {
+        std::string report;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {form, {"┌──┐ ┌──────┐", "│ 1│ │ Größe │", "└──┘ └──────┘"}},
+        {ledger, {"Z\xE4hlwerk  \xC4nderung", "\xC4\xC4\xC4", "\xC9lan, \xBFQu\xE9?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const std::string out = tmp.File("out.txt");
+        const ProgramResult run =
+            RunProgram({CVP_EXE_PATH, "--no-printer", "--text", out, c.report});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string text = cvp::test::ReadFile(out);
+        for (const std::string& line : c.shown)
+            EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+}
+
 // A pipe that never ends ("tail -f"): a signal ends the report, and what
 // came so far is laid out.
 TEST(StandardInput, APipeThatNeverEndsIsStoppedCleanlyByASignal) {

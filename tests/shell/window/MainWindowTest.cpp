@@ -300,7 +300,8 @@ TEST_F(MainWindow, CopyAllPutsEveryLineWithLf) {
     };
     const Case cases[] = {
         {"a\tb\nc", "a\tb\nc\n"},
-        {"a\r\n\r\nb\rc", "a\n\nb\nc\n"},
+        {"a\r\n\r\nb\nc", "a\n\nb\nc\n"},
+        {"b\rc\r", "b\nc\n"},  // lines ended by CRs alone (no LF in the text)
         {"caf\xe9\r\n", QString::fromUtf8("caf\xc3\xa9\n")},  // Windows-1252
         {"", ""},
     };
