@@ -11,6 +11,7 @@
 #include "document/DocumentLayout.h"
 #include "document/DocumentMeasure.h"
 #include "document/DocumentReader.h"
+#include "document/Transcoder.h"
 #include "printing/TSMPrinter.h"
 
 namespace cvp::app {
@@ -118,16 +119,23 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
                     const std::function<void(TPagePrinter&)>& prepare) {
     LayoutJob job;
     cvp::document::DocumentReadNotes notes;
+    // Raw, a lone CR ends a line as it always did.
+    const auto loneCr =
+        options.raw ? cvp::document::LoneCr::EndsLine : cvp::document::LoneCr::InsideLfLines;
     try {
         if (options.input == "-") {
             stopReading = 0;
             StopReadingOnSignal stopOnSignal;
-            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes,
-                                                        &stopReading);
+            job.lines = cvp::document::ReadDocumentFile(
+                options.input, options.encoding, &notes, &stopReading,
+                cvp::document::DocumentFileKinds::Any, loneCr);
             if (stopReading != 0 && !options.quiet)
                 std::fprintf(stderr, "cvpreview: -: reading stopped by a signal\n");
         } else {
-            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes);
+            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes,
+                                                        nullptr,
+                                                        cvp::document::DocumentFileKinds::Any,
+                                                        loneCr);
         }
     } catch (const std::exception& e) {
         throw EFileError(options.input, FailureReason(e));
@@ -136,6 +144,11 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
         std::fprintf(stderr, "cvpreview: %s: %zu byte%s not %s text, shown as \"\xEF\xBF\xBD\"\n",
                      options.input.c_str(), notes.replaced, notes.replaced == 1 ? " is" : "s are",
                      notes.utf16 ? "UTF-16" : options.encoding.c_str());
+    // A guess other than UTF-8 is told, so that a wrong one is noticed.
+    if (cvp::document::IsAutoEncoding(options.encoding) && !notes.utf16 &&
+        notes.encoding != "UTF-8" && !notes.encoding.empty() && !options.quiet)
+        std::fprintf(stderr, "cvpreview: %s: read as %s\n", options.input.c_str(),
+                     notes.encoding.c_str());
     // The text ends at a NUL as it always has, but the user learns what was left out.
     if (notes.nulOffset && !options.quiet)
         std::fprintf(stderr, "cvpreview: %s: warning: %s\n", options.input.c_str(),
