@@ -304,6 +304,31 @@ void EmfRecorder::LineTo(int x, int y) {
     curY_ = y;
 }
 
+void EmfRecorder::FillRect(int left, int top, int right, int bottom, uint32_t colorref) {
+    if (right <= left || bottom <= top)
+        return;
+    const uint32_t brush = AllocHandle();
+    BeginRecord(EMR_CREATEBRUSHINDIRECT, 24);
+    PutU32(bytes_, brush);
+    // LogBrush (MS-EMF 2.2.12).
+    PutU32(bytes_, BS_SOLID);
+    PutU32(bytes_, colorref & 0x00FFFFFF);
+    PutU32(bytes_, 0);
+    EmitU32Record(EMR_SELECTOBJECT, brush);
+    EmitU32Record(EMR_SELECTOBJECT, NULL_PEN);
+    // Without a pen GDI leaves out the right and bottom edges, so the box is
+    // exactly the exclusive rectangle.
+    BeginRecord(EMR_RECTANGLE, 24);
+    PutI32(bytes_, left);
+    PutI32(bytes_, top);
+    PutI32(bytes_, right);
+    PutI32(bytes_, bottom);
+    AddBounds(left, top, int64_t(right) - 1, int64_t(bottom) - 1);
+    EmitU32Record(EMR_SELECTOBJECT, penHandle_ != 0 ? penHandle_ : BLACK_PEN);
+    EmitU32Record(EMR_SELECTOBJECT, WHITE_BRUSH);
+    DeleteObject(brush);
+}
+
 std::vector<uint8_t> EmfRecorder::Finish() {
     // Put the stock objects back before deleting ours.
     if (fontHandle_ != 0) {

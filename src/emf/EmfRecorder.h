@@ -52,6 +52,9 @@ public:
     void SelectPen(EmfPenStyle style, int widthPx, uint32_t colorref);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // Fills [left, right) x [top, bottom) in a solid colour without an
+    // outline; the pen and brush in use before are selected again.
+    void FillRect(int left, int top, int right, int bottom, uint32_t colorref);
 
     // Completes the recording (EMR_EOF, header counts and bounds) and returns
     // the whole metafile. The recorder is empty afterwards.

@@ -151,9 +151,20 @@ int TPagePrinter::BlankWidth() const {
 }
 
 void TPagePrinter::WriteLine(std::u32string_view text) {
+    static const TStyleRuns plain;
+    WriteLine(text, plain);
+}
+
+void TPagePrinter::WriteLine(std::u32string_view text, const TStyleRuns& runs) {
     std::u32string expanded;
+    TStyleRuns expandedRuns;
+    const TStyleRuns* lineRuns = &runs;
     if (text.find(U'\t') != std::u32string_view::npos) {
         expanded = ExpandTabs(text, tabSize_);
+        if (!runs.empty()) {
+            expandedRuns = ExpandTabsInRuns(text, tabSize_, runs);
+            lineRuns = &expandedRuns;
+        }
         text = expanded;
     }
     const int available = PrintableWidthPx();
@@ -161,10 +172,10 @@ void TPagePrinter::WriteLine(std::u32string_view text) {
     if (width > available && text.size() > 1) {
         x_ = 0;
         if (wordWrap_) {
-            WriteWrapped(text, true);
+            WriteWrapped(text, true, *lineRuns);
         } else {
             const std::u32string_view kept = FitToWidth(text, available);
-            WriteLine(kept);
+            WriteLine(kept, SliceRuns(*lineRuns, 0, kept.size()));
             if (!inHeaderFooter_) {
                 ++cutLines_;
                 lastLineCut_ = true;
@@ -194,15 +205,13 @@ void TPagePrinter::WriteLine(std::u32string_view text) {
         const int blank = BlankWidth();
         textFile_.Write(Spaces(blank > 0 ? x_ / blank : 0));
         textFile_.Write(text);
-    } else {
+    } else if (lineRuns->empty()) {
         DrawText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text);
+    } else {
+        DrawStyledText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text,
+                       *lineRuns);
     }
     NewLine();
-}
-
-void TPagePrinter::WriteLine(std::u32string_view text, const TStyleRuns& runs) {
-    (void)runs;
-    WriteLine(text);
 }
 
 void TPagePrinter::Write(std::u32string_view text) {
@@ -215,7 +224,7 @@ void TPagePrinter::Write(std::u32string_view text) {
     const int width = measurer_->Width(text);
     if (width > available && text.size() > 1) {
         if (wordWrap_) {
-            WriteWrapped(text, false);
+            WriteWrapped(text, false, {});
         } else {
             Write(FitToWidth(text, available));
         }
@@ -233,18 +242,24 @@ void TPagePrinter::Write(std::u32string_view text) {
     x_ = AddClamped(x_, width);
 }
 
-void TPagePrinter::WriteWrapped(std::u32string_view text, bool lineMode) {
+void TPagePrinter::WriteWrapped(std::u32string_view text, bool lineMode, const TStyleRuns& runs) {
     // The pieces are copied: writing a piece may start a page, whose header
     // can change nothing of the text, but the view must not outlive it.
     std::u32string rest(text);
+    const TStyleRuns restRuns(runs);
     size_t pos = 0;
     do {
         std::u32string_view remaining = std::u32string_view(rest).substr(pos);
         SplitResult split = SplitAtWidth(remaining, PrintableWidthPx() - x_, lineMode);
+        const size_t start = pos;
         pos += split.consumed;
         std::u32string piece(split.piece);
         if (lineMode) {
-            WriteLine(piece);
+            if (restRuns.empty()) {
+                WriteLine(piece);
+            } else {
+                WriteLine(piece, SliceRuns(restRuns, start, piece.size()));
+            }
         } else {
             Write(piece);
             if (pos < rest.size()) {
@@ -353,12 +368,12 @@ std::shared_ptr<const TPageRecording> TPagePrinter::PageGraphic(int pageNumber) 
     return pages_.Page(pageNumber);
 }
 
-void TPagePrinter::SelectRecorderFont() {
-    if (recorderFont_ && recorderFont_->first == font_ && recorderFont_->second == measurer_) {
+void TPagePrinter::SelectRecorderFont(const TFont& wanted) {
+    if (recorderFont_ && recorderFont_->first == wanted && recorderFont_->second == measurer_) {
         return;
     }
     cvp::emf::EmfFont font;
-    std::u32string name = Utf8ToU32(font_.name);
+    std::u32string name = Utf8ToU32(wanted.name);
     std::vector<int32_t> none;
     std::vector<int32_t> ignored;
     U32ToUtf16(name, none, font.faceName, ignored);
@@ -368,22 +383,22 @@ void TPagePrinter::SelectRecorderFont() {
     if (measurer_->AdvanceEmPx() != measurer_->EmPx()) {
         font.averageWidthPx = measurer_->AverageWidth();
     }
-    font.weight = font_.bold ? 700 : 400;
-    font.italic = font_.italic;
-    font.underline = font_.underline;
-    font.strikeOut = font_.strikeOut;
+    font.weight = wanted.bold ? 700 : 400;
+    font.italic = wanted.italic;
+    font.underline = wanted.underline;
+    font.strikeOut = wanted.strikeOut;
     recorder_->SelectFont(font);
-    if (!recorderFont_ || recorderFont_->first.color != font_.color) {
-        recorder_->SetTextColor(font_.color);
+    if (!recorderFont_ || recorderFont_->first.color != wanted.color) {
+        recorder_->SetTextColor(wanted.color);
     }
-    recorderFont_ = std::make_pair(font_, measurer_);
+    recorderFont_ = std::make_pair(wanted, measurer_);
 }
 
 void TPagePrinter::DrawText(int x, int y, std::u32string_view text) {
     if (!recorder_ || text.empty()) {
         return;
     }
-    SelectRecorderFont();
+    SelectRecorderFont(font_);
     advances_.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         advances_[i] = measurer_->Advance(text[i]);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "pageprinter/PagePrinterTypes.h"
@@ -31,5 +32,21 @@ struct TStyleRun {
 
 // Runs in ascending order, not overlapping; characters in no run are plain.
 using TStyleRuns = std::vector<TStyleRun>;
+
+// The runs over characters [start, start + length) of the line, counted from
+// start.
+TStyleRuns SliceRuns(const TStyleRuns& runs, size_t start, size_t length);
+
+// The runs over ExpandTabs(text, tabSize): a tab's blanks take its style.
+TStyleRuns ExpandTabsInRuns(std::u32string_view text, int tabSize, const TStyleRuns& runs);
+
+// A line of size characters cut where the style changes, plain gaps
+// included; neighbouring runs of one style make one segment.
+struct TStyleSegment {
+    size_t start = 0;
+    size_t length = 0;
+    TTextStyle style;
+};
+std::vector<TStyleSegment> StyleSegments(const TStyleRuns& runs, size_t size);
 
 }  // namespace cvp::pageprinter

@@ -297,11 +297,14 @@ private:
     void NewPageCanvas();
     void CloseCanvas();
     void DrawText(int x, int y, std::u32string_view text);
+    void DrawStyledText(int x, int y, std::u32string_view text, const TStyleRuns& runs);
     void DrawLine(int penWidth, int x1, int y1, int x2, int y2);
-    void SelectRecorderFont();
+    // The recorder keeps the last font and text colour selected; styled
+    // segments select theirs, so a plain line after them selects the page's again.
+    void SelectRecorderFont(const TFont& wanted);
 
     // Layout helpers
-    void WriteWrapped(std::u32string_view text, bool lineMode);
+    void WriteWrapped(std::u32string_view text, bool lineMode, const TStyleRuns& runs);
     SplitResult SplitAtWidth(std::u32string_view rest, int width, bool dropBlankAtBreak) const;
     std::u32string_view FitToWidth(std::u32string_view text, int width) const;
     int BlankWidth() const;

@@ -63,7 +63,8 @@ struct Page {
 };
 
 // A small report page: A4 at 300 dpi, a heading in bold, a few lines in a
-// monospaced font with measured advances, and a border.
+// monospaced font with measured advances, one on a filled background, and a
+// border.
 Page SamplePage() {
     Page page;
     page.em = 42;
@@ -87,6 +88,8 @@ Page SamplePage() {
     for (size_t i = 0; i < page.lines.size(); ++i) {
         if (i == 1)
             rec.SelectFont(normal);
+        if (i == 2)  // a background behind the account number
+            rec.FillRect(300, 450, 400, 500, Rgb(255, 255, 0));
         const Line& l = page.lines[i];
         rec.TextOut(l.x, l.y, l.text, std::vector<int32_t>(l.text.size(), advance));
     }
@@ -233,6 +236,11 @@ TEST_F(ExternalReaders, Emf2SvgReadsPagesWithoutWarnings) {
     EXPECT_NE(svg.find("font-family=\"Liberation Mono\""), std::string::npos);
     EXPECT_NE(svg.find("font-weight=\"700\""), std::string::npos);
     EXPECT_NE(svg.find("font-size=\"42"), std::string::npos);
+    // The background, filled where it was recorded.
+    EXPECT_TRUE(std::regex_search(
+        svg,
+        std::regex(
+            R"RE(<rect x="300\.0+" y="450\.0+" width="100\.0+" height="50\.0+" +fill="#FFFF00")RE")));
     // The border's lines.
     EXPECT_NE(svg.find("M 240.0000,240.0000 L 2240.0000,240.0000"), std::string::npos);
     EXPECT_NE(svg.find("L 240.0000,240.0000"), std::string::npos);

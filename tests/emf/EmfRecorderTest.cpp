@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "emf/EmfRecorder.h"
 #include "emf/EmfTestUtil.h"
 
@@ -316,6 +318,45 @@ TEST(EmfRecorder, LinesAndBounds) {
     }
     EXPECT_EQ(points, (std::vector<PointL>{{100, 200}, {1000, 200}, {1000, 900}, {2000, 3000}}));
     EXPECT_EQ(c.header.bounds, (RectL{98, 198, 1002, 902}));
+}
+
+TEST(EmfRecorder, FillRectDrawsWithoutAnOutlineAndRestoresPenAndBrush) {
+    for (bool withPen : {false, true}) {
+        SCOPED_TRACE(withPen);
+        EmfRecorder rec(kLetter300, 2550, 3300);
+        if (withPen)
+            rec.SelectPen(EmfPenStyle::Solid, 3, Rgb(0, 0, 0));
+        rec.FillRect(100, 200, 160, 300, Rgb(0xFF, 0xFF, 0x00) | 0xAB000000);
+        rec.FillRect(500, 500, 500, 600, 0);  // empty: nothing written
+        const auto bytes = rec.Finish();
+        auto c = ReadEmf(bytes);
+        ASSERT_FALSE(c.error);
+        EXPECT_TRUE(c.warnings.empty());
+        const std::vector<uint32_t> types = Types(c);
+        const size_t first =
+            size_t(std::find(types.begin(), types.end(), EMR_CREATEBRUSHINDIRECT) - types.begin());
+        const std::vector<uint32_t> fill = {
+            EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, EMR_SELECTOBJECT, EMR_RECTANGLE,
+            EMR_SELECTOBJECT,        EMR_SELECTOBJECT, EMR_DELETEOBJECT};
+        ASSERT_LE(first + fill.size(), types.size());
+        EXPECT_EQ(std::vector<uint32_t>(types.begin() + long(first),
+                                        types.begin() + long(first + fill.size())),
+                  fill);
+        auto brush = ParseCreateBrushIndirect(c.records[first]);
+        ASSERT_TRUE(brush);
+        EXPECT_EQ(brush->style, BS_SOLID);
+        EXPECT_EQ(brush->color, 0x0000FFFFu);
+        EXPECT_EQ(std::count(types.begin(), types.end(), EMR_RECTANGLE), 1);
+        auto idx = [&](size_t i) { return *ParseU32Param(c.records[i]); };
+        EXPECT_EQ(idx(first + 1), brush->ihBrush);
+        EXPECT_EQ(idx(first + 2), NULL_PEN);
+        EXPECT_EQ(*ParseRect(c.records[first + 3]), (RectL{100, 200, 160, 300}));
+        EXPECT_EQ(idx(first + 4), withPen ? 1u : BLACK_PEN);
+        EXPECT_EQ(idx(first + 5), WHITE_BRUSH);
+        EXPECT_EQ(idx(first + 6), brush->ihBrush);
+        // Bounds are inclusive; the fill covers up to the pixel before right and bottom.
+        EXPECT_EQ(c.header.bounds, (RectL{100, 200, 159, 299}));
+    }
 }
 
 TEST(EmfRecorder, FinishLeavesTheRecorderEmpty) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct TextRecord {
     int y = 0;
     std::u16string text;
     std::vector<int32_t> dx;
+    // The font and text colour in effect.
+    int weight = 0;
+    bool italic = false, underline = false, strikeOut = false;
+    uint32_t color = 0;
     std::string Utf8() const {
         std::string out;
         for (char16_t c : text) {
@@ -27,9 +32,17 @@ struct LineRecord {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// A rectangle filled with the brush in effect.
+struct FillRecord {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    uint32_t color = 0;
+    bool operator==(const FillRecord&) const = default;
+};
+
 struct PageContent {
     std::vector<TextRecord> texts;
     std::vector<LineRecord> lines;
+    std::vector<FillRecord> fills;
     std::vector<int> fontHeights;  // lfHeight of every created font
     std::vector<int> fontWidths;   // and its lfWidth
     std::vector<std::u16string> fontFaces;
@@ -62,6 +75,14 @@ inline PageContent DecodePage(const std::vector<uint8_t>& emf) {
     PageContent page;
     int penWidth = -1;
     int curX = 0, curY = 0;
+    struct Font {
+        int weight = 0;
+        bool italic = false, underline = false, strikeOut = false;
+    };
+    std::map<uint32_t, Font> fonts;
+    std::map<uint32_t, uint32_t> brushes;
+    Font font;
+    uint32_t color = 0, brush = 0xFFFFFF;
     size_t at = 0;
     while (at + 8 <= emf.size()) {
         const uint32_t type = U32At(emf, at);
@@ -85,6 +106,11 @@ inline PageContent DecodePage(const std::vector<uint8_t>& emf) {
                     t.text.push_back(static_cast<char16_t>(unit));
                     t.dx.push_back(I32At(emf, at + offDx + 4 * i));
                 }
+                t.weight = font.weight;
+                t.italic = font.italic;
+                t.underline = font.underline;
+                t.strikeOut = font.strikeOut;
+                t.color = color;
                 page.texts.push_back(t);
                 break;
             }
@@ -105,7 +131,34 @@ inline PageContent DecodePage(const std::vector<uint8_t>& emf) {
                 curY = l.y2;
                 break;
             }
+            case 24:  // EMR_SETTEXTCOLOR
+                color = U32At(emf, at + 8);
+                break;
+            case 39:  // EMR_CREATEBRUSHINDIRECT
+                brushes[U32At(emf, at + 8)] = U32At(emf, at + 16);
+                break;
+            case 37: {  // EMR_SELECTOBJECT
+                const uint32_t index = U32At(emf, at + 8);
+                if (fonts.count(index)) {
+                    font = fonts[index];
+                } else if (brushes.count(index)) {
+                    brush = brushes[index];
+                } else if (index == 0x80000000) {  // WHITE_BRUSH
+                    brush = 0xFFFFFF;
+                }
+                break;
+            }
+            case 40:  // EMR_DELETEOBJECT
+                fonts.erase(U32At(emf, at + 8));
+                brushes.erase(U32At(emf, at + 8));
+                break;
+            case 43:  // EMR_RECTANGLE
+                page.fills.push_back({I32At(emf, at + 8), I32At(emf, at + 12), I32At(emf, at + 16),
+                                      I32At(emf, at + 20), brush});
+                break;
             case 82: {  // EMR_EXTCREATEFONTINDIRECTW
+                fonts[U32At(emf, at + 8)] = {I32At(emf, at + 28), emf[at + 32] != 0,
+                                             emf[at + 33] != 0, emf[at + 34] != 0};
                 page.fontHeights.push_back(I32At(emf, at + 12));
                 page.fontWidths.push_back(I32At(emf, at + 16));
                 std::u16string face;

@@ -81,6 +81,20 @@ TEST(EmfPainter, PlacesCharactersAtTheirRecordedAdvancesAndDrawsLines) {
     EXPECT_GT(PixelsLike(noLine, QRect(48, 48, 16, 22), Reddish), 10);
 }
 
+TEST(EmfPainter, FillsABackgroundWithoutOutlineAndKeepsThePenAfterIt) {
+    EmfRecorder rec({300, 300, 600, 400}, 600, 400);
+    rec.SelectPen(cvp::emf::EmfPenStyle::Solid, 4, cvp::emf::Rgb(0, 0, 255));
+    rec.FillRect(100, 100, 300, 200, cvp::emf::Rgb(255, 0, 0));
+    rec.MoveTo(100, 300);
+    rec.LineTo(500, 300);
+    const QImage image = Play(rec.Finish());
+    // Device (100, 100)-(300, 200): image (50, 50)-(150, 100), and not a pixel more.
+    EXPECT_EQ(PixelsLike(image, QRect(50, 50, 100, 50), Reddish), 100 * 50);
+    EXPECT_EQ(PixelsLike(image, image.rect(), Reddish), 100 * 50);
+    EXPECT_EQ(PixelsLike(image, QRect(0, 0, 300, 140), Blue), 0);
+    EXPECT_GT(PixelsLike(image, QRect(50, 148, 200, 5), Blue), 150);
+}
+
 TEST(EmfPainter, StretchesIntoTheTarget) {
     // A quarter of the size, moved by (100, 20): the "M"s land at (125, 45) and (225, 45).
     const QImage image = Play(TextAndLinePage(0), QRectF(100, 20, 150, 100));
