@@ -78,7 +78,7 @@ TEST(OtherSystemsCommand, ManPageReadsAsColDoesAndShowsBold) {
     ASSERT_EQ(Shell("GROFF_NO_SGR=1 nroff -man -Tascii '" + source + "' > '" + page + "'").exitCode,
               0);
     ASSERT_NE(ReadFile(page).find("N\bNA\bAM\bME\bE"), std::string::npos) << "no overstrike";
-    const ProgramResult plain = Shell("col -b < '" + page + "'");
+    const ProgramResult plain = Shell("col -bx < '" + page + "'");
 
     const std::string text = tmp.File("out.txt");
     ProgramResult run = Cvp({"--quiet", "--text", text, page});
@@ -105,9 +105,8 @@ TEST(OtherSystemsCommand, ManPageReadsAsColDoesAndShowsBold) {
     EXPECT_EQ(shown.out.find('\b'), std::string::npos);
     const ProgramResult fonts = RunProgram({"pdffonts", pdf});
     EXPECT_NE(fonts.out.find("Bold"), std::string::npos) << fonts.out;
-    // The man page is 65 columns wide: portrait, at the size the fit starts from.
-    const ProgramResult info = RunProgram({"pdfinfo", pdf});
-    EXPECT_NE(info.out.find("612 x 792"), std::string::npos) << info.out;
+    // The backspaces no longer widen the page: nothing was cut or shrunk.
+    EXPECT_EQ(run.err, "");
 
     // Raw, every backspace is drawn again, and "NAME" is not in one piece.
     run = Cvp({"--raw", "--quiet", "--text", text, page});
