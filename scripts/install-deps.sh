@@ -16,6 +16,8 @@ PACKAGES=(
   cups-daemon cups-client cups-filters
   qpdf poppler-utils opentype-sanitizer emf2svg printemf librsvg2-bin
   sqlite3 openssl xvfb xauth xdotool strace
+  # real overstrike (nroff) and its plain reading (col)
+  groff-base bsdextrautils
   # a Type 1 face that font matching must pass over
   fonts-urw-base35
   # file-type registration and the Debian package: xdg-mime answers through

@@ -5,7 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "document/ColumnOverwrite.h"
+#include "document/TerminalEscapes.h"
 #include "pageprinter/StyledText.h"
 
 namespace cvp::document {
@@ -37,9 +40,24 @@ public:
     void Decode(std::u32string_view line, StyledLine& out);
     // Back to the state before the first line.
     void Reset();
+    const LineConventions& Conventions() const { return conventions_; }
 
 private:
+    // False when the line shows as it is: nothing in it that a convention
+    // acts on, and no look carried over from the lines before.
+    bool NeedsDecoding(std::u32string_view line) const;
+
     LineConventions conventions_;
+    TerminalEscapes escapes_;
+    ColumnOverwrite columns_;
+    // Reused from line to line.
+    std::u32string text_;
+    std::vector<cvp::pageprinter::TTextStyle> styles_;
 };
+
+// The runs of the characters' styles: equal neighbours merged, plain
+// characters left out.
+void CollectRuns(const std::vector<cvp::pageprinter::TTextStyle>& styles,
+                 cvp::pageprinter::TStyleRuns& runs);
 
 }  // namespace cvp::document
