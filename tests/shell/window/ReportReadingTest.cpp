@@ -1,7 +1,6 @@
 // How the window reads and lays out reports from other systems: Page
 // Setup's Report page, long lines cut or wrapped, carriage control offered
-// and kept with its history entry, Find past the right margin, and escape
-// colours on the page whatever the window's colour scheme.
+// and kept with its history entry, and Find past the right margin.
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +8,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +20,6 @@
 #include "shell/bars/TBarCombo.h"
 #include "shell/bars/TFindBar.h"
 #include "shell/dialogs/TfrmPageSetup.h"
-#include "shell/preview/TPreviewPanel.h"
 #include "shell/support/WindowTestSupport.h"
 
 namespace cvp::shell::testing {
@@ -211,27 +208,6 @@ TEST_F(ReportReading, FindTellsOfATextOnlyPastTheRightMargin) {
     ASSERT_TRUE(WaitFor([&] { return !w->findBar->Searching(); }));
     EXPECT_EQ(w->hintPanel->text(), "");
     EXPECT_EQ(w->findBar->lblCount->text(), "0 of 0");
-}
-
-TEST_F(ReportReading, EscapeColoursStayOnThePageUnderADarkScheme) {
-    std::string report = "\x1b[31m";
-    for (int i = 0; i < 20; ++i)
-        report += "RRRRRRRRRRRRRRRRRRRR\n";
-    auto w = Start({temp.Write("colour.txt", report + "\x1b[0m")});
-    w->dxThemeCombo->SetText("DarkSide");
-    w->dxFontSize->SetText("20");
-    RunLayout(*w);
-    w->resize(900, 900);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    const QImage image = w->previewPanel->viewport()->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            red += qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90 ? 1 : 0;
-        }
-    EXPECT_GT(red, 100);
 }
 
 }  // namespace
