@@ -77,6 +77,7 @@ void TFindBar::Stop() {
 void TFindBar::Restart() {
     Stop();
     matches_.clear();
+    pastMargin_.clear();
     current_ = -1;
     searchedOnce_ = false;
     search_.reset();
@@ -132,11 +133,25 @@ void TFindBar::SearchSlice() {
                               [this](const auto& m) { return m.page >= startPage_; }) -
                  matches_.begin()) %
              int(matches_.size()));
-    if (pagesDone_ >= pageCount_)
+    if (pagesDone_ >= pageCount_) {
         Stop();
-    else if (ShowProgress)
+        if (matches_.empty())
+            SearchPastMargin();
+    } else if (ShowProgress)
         ShowProgress(QString("Searching: page %1 of %2").arg(pagesDone_).arg(pageCount_));
     UpdateCount();
+}
+
+void TFindBar::SearchPastMargin() {
+    if (!search_ || !FindPastMargin)
+        return;
+    pastMargin_ = FindPastMargin(*search_);
+    if (pastMargin_.empty())
+        return;
+    // The first from the page the search started on, as on the pages.
+    const auto first = std::find_if(pastMargin_.begin(), pastMargin_.end(),
+                                    [this](const auto& m) { return m.page >= startPage_; });
+    ShowPastMargin(int(first - pastMargin_.begin()) % int(pastMargin_.size()));
 }
 
 void TFindBar::FindNext() {
@@ -146,6 +161,8 @@ void TFindBar::FindNext() {
     }
     if (!matches_.empty())
         Show((current_ + 1) % int(matches_.size()));
+    else if (!pastMargin_.empty())
+        ShowPastMargin((current_ + 1) % int(pastMargin_.size()));
 }
 
 void TFindBar::FindPrevious() {
@@ -153,10 +170,29 @@ void TFindBar::FindPrevious() {
         Restart();
         return;
     }
-    if (!matches_.empty()) {
-        const int n = int(matches_.size());
-        Show(current_ < 0 ? n - 1 : (current_ + n - 1) % n);
-    }
+    const int n = int(!matches_.empty() ? matches_.size() : pastMargin_.size());
+    if (n == 0)
+        return;
+    const int index = current_ < 0 ? n - 1 : (current_ + n - 1) % n;
+    if (!matches_.empty())
+        Show(index);
+    else
+        ShowPastMargin(index);
+}
+
+void TFindBar::ShowPastMargin(int index) {
+    current_ = index;
+    const auto& m = pastMargin_[size_t(index)];
+    if (panel_.PagePrinter().PageNumber() != m.page)
+        panel_.GoToPage(m.page);
+    emit PageShown(m.page);
+    // Nothing on the page to highlight: the line is told instead.
+    panel_.ClearHighlight();
+    if (ShowProgress)
+        ShowProgress(QString("page %1, past the right margin: %2")
+                         .arg(m.page)
+                         .arg(QString::fromStdU16String(m.lineText)));
+    UpdateCount();
 }
 
 void TFindBar::Show(int index) {
@@ -177,6 +213,11 @@ void TFindBar::UpdateCount() {
         lblCount->clear();
         return;
     }
+    if (matches_.empty() && !pastMargin_.empty()) {
+        lblCount->setText(
+            QString("%1 of %2 past margin").arg(current_ + 1).arg(pastMargin_.size()));
+        return;
+    }
     QString count = QString("%1 of %2").arg(current_ + 1).arg(matches_.size());
     lblCount->setText(count);
 }
@@ -184,6 +225,7 @@ void TFindBar::UpdateCount() {
 void TFindBar::LayoutStarting() {
     Stop();
     matches_.clear();
+    pastMargin_.clear();
     current_ = -1;
     search_.reset();
     searchedOnce_ = false;

@@ -41,8 +41,16 @@ public:
     // Index of the match on show, -1 for none.
     int CurrentMatch() const { return current_; }
 
-    // Progress for the status bar; an empty text clears it.
+    // Progress for the status bar, and where a text found only past the
+    // right margin is; an empty text clears it.
     std::function<void(const QString&)> ShowProgress;
+    // The matches in the tails the right margin cut off, in page order:
+    // looked at when the pages hold none.
+    std::function<std::vector<cvp::pageprinter::TFindMatch>(const cvp::pageprinter::TPageSearch&)>
+        FindPastMargin;
+    // Found only past the right margin: those matches, each on the page
+    // holding the rest of its line.
+    const std::vector<cvp::pageprinter::TFindMatch>& PastMargin() const { return pastMargin_; }
 
     QLineEdit* edFind = nullptr;
     QCheckBox* chkMatchCase = nullptr;
@@ -63,6 +71,8 @@ private:
     void Stop();
     void SearchSlice();
     void Show(int index);
+    void ShowPastMargin(int index);
+    void SearchPastMargin();
     void UpdateCount();
 
     TPreviewPanel& panel_;
@@ -70,6 +80,7 @@ private:
     std::optional<cvp::pageprinter::TPageSearch> search_;
     std::vector<cvp::pageprinter::TFindMatch> matches_;
     int current_ = -1;
+    std::vector<cvp::pageprinter::TFindMatch> pastMargin_;
     // The search starts on the page on show and wraps round to it.
     int startPage_ = 1;
     int pagesDone_ = 0;

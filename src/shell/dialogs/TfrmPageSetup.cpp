@@ -1,7 +1,9 @@
 #include "shell/dialogs/TfrmPageSetup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -167,6 +170,8 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent, const QString& skinName)
     row->addLayout(left, 1);
     row->addWidget(preview, 0, Qt::AlignTop);
 
+    BuildReportPage();
+
     btnOK = new QPushButton("OK", this);
     btnOK->setObjectName("btnOK");
     btnOK->setDefault(true);
@@ -195,6 +200,53 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent, const QString& skinName)
     setTabOrder(edLeft, edRight);
     setFixedSize(kClientWidth, kClientHeight);
     LayOutPage();
+}
+
+void TfrmPageSetup::BuildReportPage() {
+    auto* page = new QWidget(cxPageControl1);
+    cxPageControl1->addTab(page, "Report");
+    auto* group = new QGroupBox("Report", page);
+    cbLongLines = new QComboBox(group);
+    cbLongLines->setObjectName("cbLongLines");
+    cbLongLines->addItems({"Cut", "Wrap"});
+    edMinFontSize = new QSpinBox(group);
+    edMinFontSize->setObjectName("edMinFontSize");
+    edMinFontSize->setRange(1, 72);
+    edMinFontSize->setValue(2);
+    edMinFontSize->setToolTip("The automatic fit never chooses a smaller size");
+    chkCarriageControl = new QCheckBox("First column is carriage control", group);
+    chkCarriageControl->setObjectName("chkCarriageControl");
+    chkCarriageControl->setToolTip(
+        "For the report on show: 1 starts a page, 0 and - add blank lines, + prints over");
+    chkRawControls = new QCheckBox("Draw control characters as they are", group);
+    chkRawControls->setObjectName("chkRawControls");
+    chkRawControls->setToolTip(
+        "Backspaces, escape sequences and carriage returns are not read as effects");
+    chkKeepBlankPages = new QCheckBox("Keep blank pages made by form feeds", group);
+    chkKeepBlankPages->setObjectName("chkKeepBlankPages");
+    auto* fields = new QFormLayout;
+    auto* longLines = new QLabel("&Long lines:", group);
+    longLines->setBuddy(cbLongLines);
+    fields->addRow(longLines, cbLongLines);
+    auto* smallest = new QLabel("&Smallest font size:", group);
+    smallest->setBuddy(edMinFontSize);
+    fields->addRow(smallest, edMinFontSize);
+    auto* column = new QVBoxLayout(group);
+    column->addLayout(fields);
+    column->addWidget(chkCarriageControl);
+    column->addWidget(chkRawControls);
+    column->addWidget(chkKeepBlankPages);
+    auto* outer = new QVBoxLayout(page);
+    outer->addWidget(group);
+    outer->addStretch(1);
+}
+
+bool TfrmPageSetup::WrapLongLines() const {
+    return cbLongLines->currentIndex() == 1;
+}
+
+void TfrmPageSetup::FillWrapLongLines(bool wrap) {
+    cbLongLines->setCurrentIndex(wrap ? 1 : 0);
 }
 
 void TfrmPageSetup::SetPaper(const TPaperMetrics& paper, bool landscape) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Page Setup dialog: margins, border lines, orientation and page numbers,
-// with a drawing of the page that follows the choices. It only edits its
+// with a drawing of the page that follows the choices, and how a report's
+// long lines and control characters are laid out. It only edits its
 // controls; the Page Setup command fills them and writes them back.
 
 #include <QDialog>
@@ -11,9 +12,11 @@
 #include "pageprinter/PaperMetrics.h"
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace cvp::shell {
@@ -40,6 +43,12 @@ public:
     QRadioButton* btnPortrait = nullptr;
     QRadioButton* btnLandscape = nullptr;
     TBorderPage* borderPage = nullptr;
+    // The Report page.
+    QComboBox* cbLongLines = nullptr;  // "Cut" or "Wrap"
+    QSpinBox* edMinFontSize = nullptr;
+    QCheckBox* chkCarriageControl = nullptr;
+    QCheckBox* chkRawControls = nullptr;
+    QCheckBox* chkKeepBlankPages = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
@@ -54,6 +63,8 @@ public:
     double MarginValue(const QDoubleSpinBox* field) const;
     // Selects Portrait or Landscape and turns the drawing to match.
     void FillOrientation(bool landscape);
+    bool WrapLongLines() const;
+    void FillWrapLongLines(bool wrap);
     // Why OK cannot take the margins as they are; nothing when it can.
     std::optional<QString> MarginProblem() const;
 
@@ -69,6 +80,7 @@ private:
     void edMarginChange(QDoubleSpinBox* sender);
     void btnOKClick();
     void LayOutPage();
+    void BuildReportPage();
     // The message and the field to correct.
     std::optional<std::pair<QString, QDoubleSpinBox*>> FindMarginProblem() const;
 

@@ -100,6 +100,13 @@ std::optional<double> Margin(const QSettings& user, const char* key) {
     return value;
 }
 
+std::optional<bool> Flag(const QSettings& user, const char* key) {
+    const QString text = user.value(key).toString();
+    if (text == "true" || text == "false")
+        return text == "true";
+    return std::nullopt;
+}
+
 }  // namespace
 
 TStoredPageSetup ReadStoredPageSetup() {
@@ -111,9 +118,16 @@ TStoredPageSetup ReadStoredPageSetup() {
     setup.marginRight = Margin(user, "PageSetup/MarginRight");
     if (user.contains("PageSetup/Borders"))
         setup.borders = user.value("PageSetup/Borders").toString();
-    const QString numbers = user.value("PageSetup/PageNumbers").toString();
-    if (numbers == "true" || numbers == "false")
-        setup.pageNumbers = numbers == "true";
+    setup.pageNumbers = Flag(user, "PageSetup/PageNumbers");
+    const QString longLines = user.value("PageSetup/LongLines").toString();
+    if (longLines == "Cut" || longLines == "Wrap")
+        setup.wrapLongLines = longLines == "Wrap";
+    bool ok = false;
+    const int minSize = user.value("PageSetup/MinFontSize").toInt(&ok);
+    if (ok && minSize >= 1 && minSize <= 72)
+        setup.minFontSize = minSize;
+    setup.rawControlCharacters = Flag(user, "PageSetup/RawControlCharacters");
+    setup.keepBlankPages = Flag(user, "PageSetup/KeepBlankPages");
     return setup;
 }
 
@@ -130,6 +144,14 @@ void WriteStoredPageSetup(QSettings& user, const TStoredPageSetup& setup) {
         user.setValue("PageSetup/Borders", *setup.borders);
     if (setup.pageNumbers)
         user.setValue("PageSetup/PageNumbers", *setup.pageNumbers);
+    if (setup.wrapLongLines)
+        user.setValue("PageSetup/LongLines", *setup.wrapLongLines ? "Wrap" : "Cut");
+    if (setup.minFontSize)
+        user.setValue("PageSetup/MinFontSize", *setup.minFontSize);
+    if (setup.rawControlCharacters)
+        user.setValue("PageSetup/RawControlCharacters", *setup.rawControlCharacters);
+    if (setup.keepBlankPages)
+        user.setValue("PageSetup/KeepBlankPages", *setup.keepBlankPages);
 }
 
 }  // namespace cvp::shell

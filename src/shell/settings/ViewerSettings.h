@@ -36,12 +36,15 @@ struct TStoredTexts {
 TStoredTexts ReadStoredTexts();
 
 // Page Setup's margins (in the page printer's unit), border sides ("tblr",
-// any of them) and page numbers, under "PageSetup"; a value missing or of
-// the wrong kind is left out.
+// any of them), page numbers and how reports are read and laid out, under
+// "PageSetup"; a value missing or of the wrong kind is left out.
 struct TStoredPageSetup {
     std::optional<double> marginTop, marginBottom, marginLeft, marginRight;
     std::optional<QString> borders;
     std::optional<bool> pageNumbers;
+    std::optional<bool> wrapLongLines;  // "LongLines": "Cut" or "Wrap"
+    std::optional<int> minFontSize;     // 1 to 72
+    std::optional<bool> rawControlCharacters, keepBlankPages;
 };
 TStoredPageSetup ReadStoredPageSetup();
 void WriteStoredPageSetup(QSettings& user, const TStoredPageSetup& setup);

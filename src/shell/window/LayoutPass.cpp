@@ -88,7 +88,7 @@ void TfrmPreview::KeepPlace() {
 }
 
 void TfrmPreview::MeasureDocument() {
-    Measure = cvp::document::MeasureDocument(*DocumentLines, MaxLines);
+    Measure = cvp::document::MeasureDocument(*DocumentLines, MaxLines, Reading());
 }
 
 void TfrmPreview::RenderDocument() {
@@ -106,11 +106,15 @@ void TfrmPreview::RenderDocument() {
     dxProgressBar1->setValue(0);
     bool succeeded = false;
     std::string failure;
+    // The pages the cut lines point at are going.
+    LastLayout = {};
+    cvp::document::LayoutSettings settings;
+    settings.autoFit = AutoFit;
+    settings.autoFontSize = AutoFontSize;
+    settings.minFontSize = MinFontSize;
+    settings.wrapLongLines = WrapLongLines;
+    settings.reading = Reading();
     try {
-        cvp::document::LayoutSettings settings;
-        settings.autoFit = AutoFit;
-        settings.autoFontSize = AutoFontSize;
-        settings.minFontSize = MinFontSize;
         cvp::document::LayoutCallbacks callbacks;
         callbacks.progress = [this](int percent) { dxProgressBar1->setValue(percent); };
         callbacks.processEvents = [this] {
@@ -130,8 +134,8 @@ void TfrmPreview::RenderDocument() {
         // the later pages are laid out, unless the user turns it.
         previewPanel->SetPassPage(1);
         cvp::printing::TSMPrinter* printer = &cvp::printing::GlobalPrinter();
-        cvp::document::RenderDocument(pp, printer, *lines, Measure, settings, DocumentPath,
-                                      callbacks);
+        LastLayout = cvp::document::RenderDocument(pp, printer, *lines, Measure, settings,
+                                                   DocumentPath, callbacks);
         if (AutoFit && !sizeChosenDuringPass_) {
             dxFontSize->SetText("Auto");
             sizeChosenDuringPass_ = false;  // the pass's own, not the user's
@@ -167,6 +171,7 @@ void TfrmPreview::RenderDocument() {
     SetCommandsEnabled(true);
     passRunning_ = false;
     lastPassFailed_ = !succeeded;
+    ShowLayoutMessages(cvp::document::LayoutMessages(LastLayout, settings));
     if (succeeded)
         UpdateNavigation();
     else

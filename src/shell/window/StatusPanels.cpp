@@ -1,5 +1,5 @@
-// The status bar: page status, page navigation, layout progress, the hint
-// and the state indicator.
+// The status bar: page status, page navigation, layout progress, the hint,
+// what reading and laying out the report found, and the state indicator.
 
 #include <QAction>
 #include <QLabel>
@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/preview/TPreviewPanel.h"
@@ -77,6 +78,22 @@ void TfrmPreview::CreateStatusBar() {
     noticePanel->setTextFormat(Qt::PlainText);
     noticePanel->setVisible(false);
 
+    layoutPanel = new QLabel(bar);
+    layoutPanel->setObjectName("layoutPanel");
+    layoutPanel->setTextFormat(Qt::PlainText);
+    // The whole text is in the tip: a long one must not widen the window.
+    layoutPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layoutPanel->setVisible(false);
+
+    btnCarriageControl = new QToolButton(bar);
+    btnCarriageControl->setObjectName("btnCarriageControl");
+    btnCarriageControl->setText("Read as carriage control");
+    btnCarriageControl->setToolTip(
+        "Read the first column of this report as carriage control (1 starts a page)");
+    btnCarriageControl->setAutoRaise(true);
+    btnCarriageControl->setVisible(false);
+    connect(btnCarriageControl, &QToolButton::clicked, this, [this] { SetCarriageControl(true); });
+
     stateIndicator = new QLabel(bar);
     stateIndicator->setObjectName("stateIndicator");
     stateIndicator->setFixedSize(kLightBox, kLightBox);
@@ -87,6 +104,8 @@ void TfrmPreview::CreateStatusBar() {
     bar->addWidget(progressBarPanel);
     bar->addWidget(hintPanel, 1);
     bar->addWidget(noticePanel);
+    bar->addWidget(layoutPanel, 2);
+    bar->addWidget(btnCarriageControl);
     bar->addWidget(stateIndicator);
 }
 
@@ -96,6 +115,16 @@ void TfrmPreview::SetStateIndicator(bool red) {
                                          stateIndicator->devicePixelRatioF()));
     stateIndicator->setToolTip(red ? "Laying out the document" : "Ready");
     stateIndicator->repaint();
+}
+
+void TfrmPreview::ShowLayoutMessages(const std::vector<std::string>& messages) {
+    QStringList texts;
+    for (const std::string& message : messages)
+        texts.append(QString::fromStdString(message));
+    layoutPanel->setText(texts.join("; "));
+    layoutPanel->setToolTip(texts.join("\n"));
+    layoutPanel->setVisible(!texts.isEmpty());
+    btnCarriageControl->setVisible(LastLayout.looksLikeAsa && !CarriageControl);
 }
 
 void TfrmPreview::ShowPageStatus(int pageNumber) {

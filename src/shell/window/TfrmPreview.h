@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentLayout.h"
 #include "document/DocumentLines.h"
 #include "document/DocumentMeasure.h"
 #include "pageprinter/TPagePrinter.h"
@@ -28,6 +29,7 @@ class QMenu;
 class QProgressBar;
 class QSpinBox;
 class QToolBar;
+class QToolButton;
 
 namespace cvp::document {
 class DocumentPrefetch;
@@ -78,7 +80,17 @@ public:
     int AutoFontSize = 12;
     int MinFontSize = 2;
     int MaxLines = 200;
+    // How reports are read and laid out (Page Setup's Report page).
+    bool WrapLongLines = false;
+    bool RawControlCharacters = false;
+    bool KeepBlankPages = false;
+    // The report on show has carriage control in its first column; each
+    // history entry keeps its own.
+    bool CarriageControl = false;
+    cvp::document::ReadingSettings Reading() const;
     cvp::document::DocumentMeasure Measure;
+    // What the last layout pass found (cut lines, the fit's cause...).
+    cvp::document::LayoutReport LastLayout;
     bool Busy = false;
     // Set while Save as PDF writes: the pages must not be laid out meanwhile.
     bool SavingPdf = false;
@@ -105,6 +117,14 @@ public:
     void SetCommandsEnabled(bool enabled);
     void UpdateNavigation();
     void ShowPageStatus(int pageNumber);
+    // Says in the status bar what the last pass found, or hides the panel.
+    void ShowLayoutMessages(const std::vector<std::string>& messages);
+    // Reads the report on show with carriage control or without, and lays
+    // it out again; remembered for its history entry.
+    void SetCarriageControl(bool on);
+    // Raw or not decides whether a lone carriage return ends a line, so the
+    // report on show is read again.
+    void ReadAgainForLineEnds();
     bool StateIndicatorRed() const { return stateRed_; }
     void SetStateIndicator(bool red);
     // The commands on the bars as the user arranged them (BarCommands.cpp).
@@ -202,6 +222,11 @@ public:
     // What the user should know about the document on show (text a NUL cut
     // off); empty and hidden otherwise.
     QLabel* noticePanel = nullptr;
+    // What the last layout pass found: cut lines, a fit below the readable
+    // size, carriage control; stays until the next pass.
+    QLabel* layoutPanel = nullptr;
+    // Offered when the report looks like a carriage-control listing.
+    QToolButton* btnCarriageControl = nullptr;
     QLabel* stateIndicator = nullptr;
 
     // The pass phrase of the history texts (a stored setting).
@@ -337,6 +362,10 @@ private:
     // The encoding chosen for each history entry in this run (the history
     // file keeps the bytes only).
     std::map<std::string, std::string> encodingByRecNo_;
+    // The history entries of this run read with carriage control.
+    std::map<std::string, bool> carriageControlByRecNo_;
+    // The key of the history entry on show, empty for none.
+    std::string CurrentHistoryKey() const;
     KeptPlace place_;
     // "Max History Items" as last accepted, put back when the user refuses.
     int maxHistItems_ = 0;

@@ -93,6 +93,7 @@ void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::Docu
     place_.Forget();
     DocumentEncoding = "auto";
     ShowEncodingName(DocumentEncoding);
+    CarriageControl = false;
 }
 
 std::string TfrmPreview::ReportFile() const {

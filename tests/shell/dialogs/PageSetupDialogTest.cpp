@@ -137,8 +137,9 @@ TEST_F(PageSetupDialog, FormAsDesigned) {
     TfrmPageSetup d;
     EXPECT_EQ(d.windowTitle(), "Page Setup");
     EXPECT_EQ(d.size(), QSize(403, 400));
-    EXPECT_EQ(d.cxPageControl1->count(), 1);
+    EXPECT_EQ(d.cxPageControl1->count(), 2);
     EXPECT_EQ(d.cxPageControl1->tabText(0), "Margins");
+    EXPECT_EQ(d.cxPageControl1->tabText(1), "Report");
     EXPECT_EQ(d.cxPageControl1->geometry(), QRect(6, 30, 391, 329));
     EXPECT_EQ(d.btnCancel->pos(), QPoint(403 - 75 - 6, 370));
     EXPECT_EQ(d.btnOK->pos(), QPoint(403 - 75 - 75 - 12, 370));
@@ -146,7 +147,8 @@ TEST_F(PageSetupDialog, FormAsDesigned) {
     QStringList groups;
     for (QGroupBox* group : d.findChildren<QGroupBox*>())
         groups << group->title();
-    EXPECT_EQ(groups, (QStringList{"Page Borders", "Preview"}));
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{"Page Borders", "Preview", "Report"}));
     EXPECT_EQ(d.btnTop->text(), "&Top:");
     EXPECT_EQ(d.btnRight->text(), "Ri&ght:");
     EXPECT_EQ(d.chkPageNumbers->text(), "Page Numbers");

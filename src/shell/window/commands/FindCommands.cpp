@@ -14,6 +14,14 @@ void TfrmPreview::CreateFindBar() {
     findBar->hide();
     // In the hint panel: a status bar message would hide the page list.
     findBar->ShowProgress = [this](const QString& text) { hintPanel->setText(text); };
+    findBar->FindPastMargin = [this](const cvp::pageprinter::TPageSearch& search) {
+        std::vector<cvp::pageprinter::TFindMatch> found;
+        for (const auto& cut : LastLayout.cutLines) {
+            auto matches = search.FindPastMargin(cut.page, cut.text, cut.kept);
+            found.insert(found.end(), matches.begin(), matches.end());
+        }
+        return found;
+    };
     connect(findBar, &TFindBar::PageShown, this, [this](int) { UpdateNavigation(); });
 }
 

@@ -103,6 +103,7 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
             QSignalBlocker block(dxHistory);
             dxHistory->removeItem(index);
             encodingByRecNo_.erase(key);
+            carriageControlByRecNo_.erase(key);
             continue;
         }
         dxHistory->setItemData(index, QString::fromStdString(*recNo));
@@ -114,6 +115,14 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
         if (auto chosen = encodingByRecNo_.find(key); chosen != encodingByRecNo_.end()) {
             encodingByRecNo_[*recNo] = chosen->second;
             encodingByRecNo_.erase(key);
+        }
+        // A report stored before starts as newly opened, not as it was read then.
+        if (auto chosen = carriageControlByRecNo_.find(key);
+            chosen != carriageControlByRecNo_.end()) {
+            carriageControlByRecNo_[*recNo] = chosen->second;
+            carriageControlByRecNo_.erase(key);
+        } else {
+            carriageControlByRecNo_.erase(*recNo);
         }
     }
     // The list shows the file once nothing is on its way there: the entry's
@@ -279,6 +288,9 @@ void TfrmPreview::ReopenHistoryItem() {
             ShowDocumentInEncoding(chosen->second);
             ShowEncodingName(chosen->second);
         }
+        if (auto chosen = carriageControlByRecNo_.find(recNo);
+            chosen != carriageControlByRecNo_.end())
+            CarriageControl = chosen->second;
         RequestLayout();
     } catch (const cvp::history::EHistory& e) {
         cvp::support::ShowMessageText(e.what());

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <utility>
 
 #include "shell/bars/TBarCombo.h"
@@ -79,10 +81,25 @@ bool ApplyPageSetup(const TfrmPageSetup& dialog, cvp::pageprinter::TPagePrinter&
 void TfrmPreview::PageSetupCommand() {
     TfrmPageSetup dialog(this, SkinName);
     FillPageSetup(dialog, PagePrinter());
+    dialog.FillWrapLongLines(WrapLongLines);
+    dialog.edMinFontSize->setValue(MinFontSize);
+    dialog.chkCarriageControl->setChecked(CarriageControl);
+    dialog.chkRawControls->setChecked(RawControlCharacters);
+    dialog.chkKeepBlankPages->setChecked(KeepBlankPages);
     if (dialog.exec() != QDialog::Accepted)
         return;
     KeepPlace();
     const bool turned = ApplyPageSetup(dialog, PagePrinter());
+    WrapLongLines = dialog.WrapLongLines();
+    MinFontSize = dialog.edMinFontSize->value();
+    KeepBlankPages = dialog.chkKeepBlankPages->isChecked();
+    if (const std::string key = CurrentHistoryKey(); !key.empty())
+        carriageControlByRecNo_[key] = dialog.chkCarriageControl->isChecked();
+    CarriageControl = dialog.chkCarriageControl->isChecked();
+    if (dialog.chkRawControls->isChecked() != RawControlCharacters) {
+        RawControlCharacters = dialog.chkRawControls->isChecked();
+        ReadAgainForLineEnds();
+    }
     AutoFit = !turned;
     actAutoScale->setChecked(!turned);
     // With fitting off the size list shows the size the next layout keeps,
@@ -109,6 +126,10 @@ TStoredPageSetup TfrmPreview::PageSetupToKeep() {
             sides += QChar(letter);
     kept.borders = sides;
     kept.pageNumbers = !pp.FriendlyFooter().empty();
+    kept.wrapLongLines = WrapLongLines;
+    kept.minFontSize = MinFontSize;
+    kept.rawControlCharacters = RawControlCharacters;
+    kept.keepBlankPages = KeepBlankPages;
     return kept;
 }
 
@@ -135,6 +156,10 @@ void TfrmPreview::RestorePageSetup(const TStoredPageSetup& kept) {
     }
     if (kept.pageNumbers)
         pp.SetFriendlyFooter(*kept.pageNumbers ? kPageNumberFooter : U"");
+    WrapLongLines = kept.wrapLongLines.value_or(WrapLongLines);
+    MinFontSize = kept.minFontSize.value_or(MinFontSize);
+    RawControlCharacters = kept.rawControlCharacters.value_or(RawControlCharacters);
+    KeepBlankPages = kept.keepBlankPages.value_or(KeepBlankPages);
 }
 
 }  // namespace cvp::shell
