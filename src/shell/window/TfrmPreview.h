@@ -17,6 +17,7 @@
 #include "document/DocumentLayout.h"
 #include "document/DocumentLines.h"
 #include "document/DocumentMeasure.h"
+#include "document/DocumentReader.h"
 #include "pageprinter/TPagePrinter.h"
 #include "shell/window/KeptPlace.h"
 #include "shell/window/startup/StartupArgs.h"
@@ -125,6 +126,8 @@ public:
     // Raw or not decides whether a lone carriage return ends a line, so the
     // report on show is read again.
     void ReadAgainForLineEnds();
+    // Raw, a lone CR ends a line as it always did.
+    cvp::document::LoneCr LoneCrReading() const;
     bool StateIndicatorRed() const { return stateRed_; }
     void SetStateIndicator(bool red);
     // The commands on the bars as the user arranged them (BarCommands.cpp).

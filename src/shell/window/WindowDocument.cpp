@@ -32,13 +32,16 @@ void TfrmPreview::LoadDocumentFile(const std::string& path) {
     cvp::document::DocumentReadNotes notes;
     // Only the first report can have been read ahead; a later one is read now.
     auto* prefetch = std::exchange(prefetch_, nullptr);
-    if (auto read = prefetch ? prefetch->Take(path) : std::nullopt) {
+    // The read ahead kept lone CRs inside lines; raw wants them as line ends.
+    auto read = prefetch ? prefetch->Take(path) : std::nullopt;
+    if (read && !RawControlCharacters) {
         notes = read->notes;
         ReplaceDocumentLines(std::move(read->lines));
     } else {
         // A pipe or a device would block the window or never end.
         ReplaceDocumentLines(cvp::document::ReadDocumentFile(
-            path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly));
+            path, "auto", &notes, nullptr, cvp::document::DocumentFileKinds::RegularOnly,
+            LoneCrReading()));
     }
     documentFromFile_ = true;
     pickedFile_.clear();
@@ -54,7 +57,8 @@ void TfrmPreview::LoadStandardInput() {
         ReplaceDocumentLines(std::move(read->lines));
     } else {
         // A pipe is read to its end, as the command line reads it.
-        ReplaceDocumentLines(cvp::document::ReadDocumentFile("-", "auto", &notes));
+        ReplaceDocumentLines(cvp::document::ReadDocumentFile(
+            "-", "auto", &notes, nullptr, cvp::document::DocumentFileKinds::Any, LoneCrReading()));
     }
     // Named as the headless actions name it: in the history, the PDF's
     // title and name, and the caption. Never read again from that name.
@@ -67,9 +71,14 @@ void TfrmPreview::LoadStandardInput() {
 
 void TfrmPreview::ShowReadNotice(const cvp::document::DocumentReadNotes& notes) {
     QString text;
-    if (notes.nulOffset) {
-        const QString name = QFileInfo(QFile::decodeName(DocumentPath.c_str())).fileName();
+    const QString name = QFileInfo(QFile::decodeName(DocumentPath.c_str())).fileName();
+    if (notes.nulOffset)
         text = name + ": " + QString::fromStdString(cvp::document::NulCutNotice(*notes.nulOffset));
+    // A guess other than UTF-8 is told, so that a wrong one is noticed.
+    if (!notes.encoding.empty() && notes.encoding != "UTF-8" && !notes.utf16) {
+        if (!text.isEmpty())
+            text += "; ";
+        text += "Read as " + QString::fromStdString(notes.encoding);
     }
     if (noticePanel == nullptr)
         return;

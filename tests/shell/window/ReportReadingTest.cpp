@@ -212,3 +212,48 @@ TEST_F(ReportReading, FindTellsOfATextOnlyPastTheRightMargin) {
 
 }  // namespace
 }  // namespace cvp::shell::testing
+
+namespace cvp::shell::testing {
+namespace {
+
+std::vector<std::string> PageTexts(TfrmPreview& w, int page) {
+    std::vector<std::string> out;
+    for (const auto& line : cvp::pageprinter::ReadPageText(w.PagePrinter().PageGraphic(page)->bytes))
+        out.push_back(QString::fromStdU16String(line.text).toStdString());
+    return out;
+}
+
+TEST_F(ReportReading, ControlCharactersAreReadUnlessRawAndRawReadsTheFileAgain) {
+    // A typescript line rewritten by CRs, nroff's bold, and a terminal colour.
+    auto w = Start({temp.Write("typescript.txt",
+                               "10%\r55%\r100%\nN\bNA\bAM\bME\bE\n\x1b[31mred\x1b[0m\n")});
+    RunLayout(*w);
+    EXPECT_EQ(PageTexts(*w, 1), (std::vector<std::string>{"100%", "NAME", "red"}));
+
+    OnNextModal<TfrmPageSetup>([](TfrmPageSetup* d) {
+        d->chkRawControls->click();
+        d->btnOK->click();
+    });
+    w->actPageSetup->trigger();
+    RunLayout(*w);
+    // Raw, every CR ends a line again and the other controls are drawn.
+    const auto raw = PageTexts(*w, 1);
+    ASSERT_EQ(raw.size(), 5u);
+    EXPECT_EQ(raw[0], "10%");
+    EXPECT_EQ(raw[2], "100%");
+    EXPECT_EQ(raw[3], "N\bNA\bAM\bME\bE");
+}
+
+TEST_F(ReportReading, ADosFormIsReadAsCp437AndTheStatusBarSaysSo) {
+    // A CP437 frame with its rules: not UTF-8, and box drawing in Windows-1252.
+    const std::string form = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\n\xB3 Form \xB3\n"
+                             "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\n";
+    auto w = Start({temp.Write("form.txt", form)});
+    RunLayout(*w);
+    EXPECT_EQ(PageTexts(*w, 1).front(), "┌──────┐");
+    EXPECT_TRUE(w->noticePanel->isVisible());
+    EXPECT_EQ(w->noticePanel->text(), "Read as CP437");
+}
+
+}  // namespace
+}  // namespace cvp::shell::testing

@@ -21,7 +21,8 @@ void TfrmPreview::ShowDocumentInEncoding(const std::string& encoding) {
     if (documentFromFile_ && cvp::support::FileExistsNotDir(DocumentPath)) {
         cvp::document::DocumentReadNotes notes;
         lines = cvp::document::ReadDocumentFile(DocumentPath, encoding, &notes, nullptr,
-                                                cvp::document::DocumentFileKinds::RegularOnly);
+                                                cvp::document::DocumentFileKinds::RegularOnly,
+                                                LoneCrReading());
         ShowReadNotice(notes);
     } else {
         lines = cvp::document::RereadLines(*RawDocumentLines, encoding);

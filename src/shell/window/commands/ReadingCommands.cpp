@@ -5,6 +5,8 @@
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/window/TfrmPreview.h"
+#include "support/FileChecks.h"
+#include "support/MessageText.h"
 
 namespace cvp::shell {
 
@@ -34,9 +36,21 @@ void TfrmPreview::SetCarriageControl(bool on) {
     RequestLayout();
 }
 
+cvp::document::LoneCr TfrmPreview::LoneCrReading() const {
+    return RawControlCharacters ? cvp::document::LoneCr::EndsLine
+                                : cvp::document::LoneCr::InsideLfLines;
+}
+
 void TfrmPreview::ReadAgainForLineEnds() {
-    // TODO(reader): once the reader can keep a lone CR inside an LF file in
-    // its line, read the report again here with it kept when raw is on.
+    // Only the file itself still holds where its lone CRs were; a report
+    // from the history or a pipe keeps the lines it was read into.
+    if (!documentFromFile_ || !cvp::support::FileExistsNotDir(DocumentPath))
+        return;
+    try {
+        ShowDocumentInEncoding(DocumentEncoding);
+    } catch (const std::exception& e) {
+        cvp::support::ShowMessageText(e.what());
+    }
 }
 
 }  // namespace cvp::shell
