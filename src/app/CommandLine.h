@@ -34,11 +34,11 @@ struct CliOptions {
     std::string findText;  // --find: what to look for on the laid-out pages
     bool matchCase = false;
     bool wholeWords = false;
-    bool asa = false;             // column 1 is carriage control
-    bool wrap = false;            // long lines go on over the next lines
-    std::optional<int> minSize;   // smallest size the fit may choose
-    bool raw = false;             // control characters drawn as the font draws them
-    bool keepBlankPages = false;  // pages of nothing but blanks that form feeds make
+    bool asa = false;                     // column 1 is carriage control
+    bool wrap = false;                    // long lines go on over the next lines
+    std::optional<int> minSize;           // smallest size the fit may choose
+    bool raw = false;                     // control characters drawn as the font draws them
+    bool keepBlankPages = false;          // pages of nothing but blanks that form feeds make
     std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
 };
 

@@ -45,8 +45,7 @@ int RunFind(const CliOptions& options) {
                 print("page " + std::to_string(n), match.lineText);
             for (; cut != job.report.cutLines.end() && cut->page == n; ++cut)
                 for (const auto& match : search.FindPastMargin(n, cut->text, cut->kept))
-                    print("page " + std::to_string(n) + ", past the right margin",
-                          match.lineText);
+                    print("page " + std::to_string(n) + ", past the right margin", match.lineText);
         }
         std::fflush(stdout);
         return found ? 0 : 1;

@@ -132,10 +132,9 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
             if (stopReading != 0 && !options.quiet)
                 std::fprintf(stderr, "cvpreview: -: reading stopped by a signal\n");
         } else {
-            job.lines = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes,
-                                                        nullptr,
-                                                        cvp::document::DocumentFileKinds::Any,
-                                                        loneCr);
+            job.lines =
+                cvp::document::ReadDocumentFile(options.input, options.encoding, &notes, nullptr,
+                                                cvp::document::DocumentFileKinds::Any, loneCr);
         }
     } catch (const std::exception& e) {
         throw EFileError(options.input, FailureReason(e));
@@ -190,9 +189,9 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
             std::fprintf(stderr, "cvpreview: %s\n", message.c_str());
     };
     try {
-        job.report = cvp::document::RenderDocument(pp, printer, job.lines, measure, settings,
-                                      options.input == "-" ? std::string("stdin") : options.input,
-                                      callbacks);
+        job.report = cvp::document::RenderDocument(
+            pp, printer, job.lines, measure, settings,
+            options.input == "-" ? std::string("stdin") : options.input, callbacks);
     } catch (const std::system_error& e) {
         throw EFileError(textFile ? *textFile : options.input, e.code().message());
     } catch (const cvp::document::ELayoutError& e) {

@@ -127,11 +127,10 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const ReadingSetti
 
 }  // namespace
 
-
 LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer,
-                    const DocumentLines& lines, const DocumentMeasure& measure,
-                    const LayoutSettings& settings, const std::string& documentPath,
-                    const LayoutCallbacks& callbacks) {
+                            const DocumentLines& lines, const DocumentMeasure& measure,
+                            const LayoutSettings& settings, const std::string& documentPath,
+                            const LayoutCallbacks& callbacks) {
     if (settings.textFile && !documentPath.empty() &&
         (*settings.textFile == documentPath ||
          cvp::support::SameFile(*settings.textFile, documentPath)))
@@ -157,11 +156,11 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
         const bool byHeight = FitFont(pp, measure, settings);
         report.fittedSize = pp.Font().size;
         if (report.fittedSize < kReadableSize)
-            report.fitCause =
-                byHeight ? "page " + std::to_string(measure.longestPage) + " has " +
-                               std::to_string(measure.longestPageLines) + " lines"
-                         : "line " + std::to_string(measure.widestIndex + 1) + " has " +
-                               std::to_string(measure.widestLength) + " characters";
+            report.fitCause = byHeight
+                                  ? "page " + std::to_string(measure.longestPage) + " has " +
+                                        std::to_string(measure.longestPageLines) + " lines"
+                                  : "line " + std::to_string(measure.widestIndex + 1) + " has " +
+                                        std::to_string(measure.widestLength) + " characters";
     }
     try {
         // Margins that meet or cross would put every line on a page of its own.

@@ -33,8 +33,8 @@ struct LayoutSettings {
 
 // A line whose tail the right margin cut off.
 struct CutLine {
-    size_t line = 0;  // document line, from 0
-    int page = 0;     // where its kept part is, from 1
+    size_t line = 0;      // document line, from 0
+    int page = 0;         // where its kept part is, from 1
     std::u32string text;  // the whole visible line, tabs expanded
     size_t kept = 0;      // characters of it drawn
 };
@@ -43,7 +43,7 @@ struct CutLine {
 struct LayoutReport {
     std::vector<CutLine> cutLines;
     // The fit went below the readable size; says which line or page drove it.
-    int fittedSize = 0;  // points, 0 without automatic fitting
+    int fittedSize = 0;                   // points, 0 without automatic fitting
     std::optional<std::string> fitCause;  // "line 323 has 703 characters"
     // With asa: lines whose column 1 was none of the five controls.
     size_t unknownControls = 0;
@@ -53,8 +53,7 @@ struct LayoutReport {
 
 // One-line messages for a report, each fit for the status bar and for
 // standard error, in the order they should be shown.
-std::vector<std::string> LayoutMessages(const LayoutReport& report,
-                                        const LayoutSettings& settings);
+std::vector<std::string> LayoutMessages(const LayoutReport& report, const LayoutSettings& settings);
 
 struct LayoutCallbacks {
     // Percent of the lines written, called when it changes.
@@ -73,10 +72,10 @@ struct LayoutCallbacks {
 // Runs one pass on the page printer and its printer (nullptr: none).
 // documentPath is the report's own file, which the pass never writes.
 // Errors pass on; the layout is closed before they do.
-LayoutReport RenderDocument(cvp::pageprinter::TPagePrinter& pagePrinter, cvp::printing::TSMPrinter* printer,
-                    const DocumentLines& lines, const DocumentMeasure& measure,
-                    const LayoutSettings& settings, const std::string& documentPath,
-                    const LayoutCallbacks& callbacks = {});
+LayoutReport RenderDocument(cvp::pageprinter::TPagePrinter& pagePrinter,
+                            cvp::printing::TSMPrinter* printer, const DocumentLines& lines,
+                            const DocumentMeasure& measure, const LayoutSettings& settings,
+                            const std::string& documentPath, const LayoutCallbacks& callbacks = {});
 
 // Raised when the text output would overwrite the report itself, or when the
 // margins leave no room for text.

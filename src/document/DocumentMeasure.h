@@ -11,8 +11,8 @@
 namespace cvp::document {
 
 struct DocumentMeasure {
-    size_t widestIndex = 0;   // the first of the longest lines
-    size_t widestLength = 0;  // in characters; tabs and form feeds count one each
+    size_t widestIndex = 0;     // the first of the longest lines
+    size_t widestLength = 0;    // in characters; tabs and form feeds count one each
     std::u32string widestText;  // as the fit measures it: what shows of that line
     int linesPerPage = 0;       // longest run between two page breaks, capped
     int longestPage = 0;        // the page (from 1) that run fills

@@ -19,12 +19,14 @@ std::vector<std::string> LayoutMessages(const LayoutReport& report,
                                         const LayoutSettings& settings) {
     std::vector<std::string> messages;
     if (report.fitCause) {
-        std::string help = settings.wrapLongLines ? "a smallest size (--min-size)"
-                                                  : "Wrap (--wrap) with a smallest size (--min-size)";
+        std::string help = settings.wrapLongLines
+                               ? "a smallest size (--min-size)"
+                               : "Wrap (--wrap) with a smallest size (--min-size)";
         if (report.fitCause->rfind("page ", 0) == 0)
             help = "a smallest size (--min-size) or fewer lines a page (--max-lines)";
         messages.push_back("the font was fitted to " + std::to_string(report.fittedSize) +
-                           " points: " + *report.fitCause + "; " + help + " would keep it readable");
+                           " points: " + *report.fitCause + "; " + help +
+                           " would keep it readable");
     }
     if (!report.cutLines.empty())
         messages.push_back(Count(report.cutLines.size(), "line runs", "lines run") +

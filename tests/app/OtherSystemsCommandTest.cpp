@@ -40,8 +40,7 @@ struct Rgb {
 
 // A page rendered by pdftoppm into a binary PPM: its pixels, row by row.
 std::vector<Rgb> RenderColour(const std::string& pdf, const std::string& base) {
-    const ProgramResult run =
-        RunProgram({"pdftoppm", "-singlefile", "-r", "100", pdf, base});
+    const ProgramResult run = RunProgram({"pdftoppm", "-singlefile", "-r", "100", pdf, base});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string data = ReadFile(base + ".ppm");
     std::istringstream in(data);
@@ -135,9 +134,8 @@ TEST(OtherSystemsCommand, TerminalColoursReachThePageAndTheEscapesDoNot) {
     // Red pixels on the page: the match is drawn in its colour.
     const auto pixels = RenderColour(pdf, tmp.File("page"));
     ASSERT_FALSE(pixels.empty());
-    const auto red = std::count_if(pixels.begin(), pixels.end(), [](const Rgb& p) {
-        return p.r > 150 && p.g < 80 && p.b < 80;
-    });
+    const auto red = std::count_if(pixels.begin(), pixels.end(),
+                                   [](const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; });
     EXPECT_GT(red, 50) << "no red text on the page";
 }
 
@@ -173,9 +171,9 @@ TEST(OtherSystemsCommand, CarriageControlGivesOnePagePerNewPageLine) {
 
 TEST(OtherSystemsCommand, ACarriageReturnRewritesTheLine) {
     TempFolder tmp;
-    const std::string file =
-        tmp.Write("typescript.txt", "Downloading 10%\rDownloading 55%\rDownloading 100%\r\n"
-                                    "TOTAL   12.50\r_____\r\n");
+    const std::string file = tmp.Write("typescript.txt",
+                                       "Downloading 10%\rDownloading 55%\rDownloading 100%\r\n"
+                                       "TOTAL   12.50\r_____\r\n");
     const std::string text = tmp.File("out.txt");
     ProgramResult run = Cvp({"--text", text, file});
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -287,7 +287,8 @@ TEST(RenderDocument, CarriageControlMakesThePagesAndSpacing) {
         "1PAGE THREE\n";
     Pass pass(listing, asa);
     ASSERT_EQ(pass.pp.PageCount(), 3);  // one page per '1', none empty before the first
-    EXPECT_EQ(pass.PageTexts(1), (std::vector<std::string>{"PAGE ONE", "single", "double", "triple"}));
+    EXPECT_EQ(pass.PageTexts(1),
+              (std::vector<std::string>{"PAGE ONE", "single", "double", "triple"}));
     EXPECT_EQ(pass.PageTexts(2), (std::vector<std::string>{"PAGE TWO", "unknown control"}));
     EXPECT_EQ(pass.report.unknownControls, 1u);
     EXPECT_FALSE(pass.report.looksLikeAsa);

@@ -72,7 +72,7 @@ TEST(LooksLikeCarriageControl, NeedsEveryLineControlledAndTwoPages) {
         bool looks;
     } cases[] = {
         {"1PAGE\n data\n0more\n\n1PAGE\n+____\n", true},
-        {"1PAGE\n data\n", false},                  // one page
+        {"1PAGE\n data\n", false},                     // one page
         {"1PAGE\n data\n1PAGE\nplain text\n", false},  // a line without control
         {"", false},
     };

@@ -218,15 +218,16 @@ namespace {
 
 std::vector<std::string> PageTexts(TfrmPreview& w, int page) {
     std::vector<std::string> out;
-    for (const auto& line : cvp::pageprinter::ReadPageText(w.PagePrinter().PageGraphic(page)->bytes))
+    for (const auto& line :
+         cvp::pageprinter::ReadPageText(w.PagePrinter().PageGraphic(page)->bytes))
         out.push_back(QString::fromStdU16String(line.text).toStdString());
     return out;
 }
 
 TEST_F(ReportReading, ControlCharactersAreReadUnlessRawAndRawReadsTheFileAgain) {
     // A typescript line rewritten by CRs, nroff's bold, and a terminal colour.
-    auto w = Start({temp.Write("typescript.txt",
-                               "10%\r55%\r100%\nN\bNA\bAM\bME\bE\n\x1b[31mred\x1b[0m\n")});
+    auto w = Start(
+        {temp.Write("typescript.txt", "10%\r55%\r100%\nN\bNA\bAM\bME\bE\n\x1b[31mred\x1b[0m\n")});
     RunLayout(*w);
     EXPECT_EQ(PageTexts(*w, 1), (std::vector<std::string>{"100%", "NAME", "red"}));
 
@@ -246,8 +247,9 @@ TEST_F(ReportReading, ControlCharactersAreReadUnlessRawAndRawReadsTheFileAgain) 
 
 TEST_F(ReportReading, ADosFormIsReadAsCp437AndTheStatusBarSaysSo) {
     // A CP437 frame with its rules: not UTF-8, and box drawing in Windows-1252.
-    const std::string form = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\n\xB3 Form \xB3\n"
-                             "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\n";
+    const std::string form =
+        "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\n\xB3 Form \xB3\n"
+        "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\n";
     auto w = Start({temp.Write("form.txt", form)});
     RunLayout(*w);
     EXPECT_EQ(PageTexts(*w, 1).front(), "┌──────┐");
