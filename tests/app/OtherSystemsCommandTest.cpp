@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "helpers/GrayImage.h"
 #include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
@@ -32,29 +33,6 @@ size_t Occurrences(const std::string& text, const std::string& word) {
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
         ++n;
     return n;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-// A page rendered by pdftoppm into a binary PPM: its pixels, row by row.
-std::vector<Rgb> RenderColour(const std::string& pdf, const std::string& base) {
-    const ProgramResult run = RunProgram({"pdftoppm", "-singlefile", "-r", "100", pdf, base});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    const std::string data = ReadFile(base + ".ppm");
-    std::istringstream in(data);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    std::vector<Rgb> pixels;
-    if (magic != "P6")
-        return pixels;
-    const size_t at = static_cast<size_t>(in.tellg());
-    for (size_t i = at; i + 2 < data.size(); i += 3)
-        pixels.push_back({uint8_t(data[i]), uint8_t(data[i + 1]), uint8_t(data[i + 2])});
-    return pixels;
 }
 
 const char kManSource[] =
@@ -132,10 +110,16 @@ TEST(OtherSystemsCommand, TerminalColoursReachThePageAndTheEscapesDoNot) {
     EXPECT_NE(shown.out.find("alpha MATCH omega"), std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.find("[01;31m"), std::string::npos) << shown.out;
     // Red pixels on the page: the match is drawn in its colour.
-    const auto pixels = RenderColour(pdf, tmp.File("page"));
-    ASSERT_FALSE(pixels.empty());
-    const auto red = std::count_if(pixels.begin(), pixels.end(),
-                                   [](const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; });
+    const std::string base = tmp.File("page");
+    ASSERT_EQ(RunProgram({"pdftoppm", "-singlefile", "-r", "100", pdf, base}).exitCode, 0);
+    const cvp::test::RgbImage page = cvp::test::ReadPpm(base + ".ppm");
+    ASSERT_GT(page.width, 0);
+    int red = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const auto p = page.At(x, y);
+            red += p.r > 150 && p.g < 80 && p.b < 80;
+        }
     EXPECT_GT(red, 50) << "no red text on the page";
 }
 

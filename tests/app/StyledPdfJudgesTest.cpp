@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "document/DocumentPdfExport.h"
+#include "helpers/GrayImage.h"
 #include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 #include "pageprinter/TPagePrinter.h"
@@ -17,6 +18,8 @@ using cvp::pageprinter::TPagePrinter;
 using cvp::pageprinter::TStyleRuns;
 using cvp::pageprinter::TTextStyle;
 using cvp::test::HaveTool;
+using cvp::test::ReadPpm;
+using cvp::test::RgbImage;
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
 
@@ -25,44 +28,6 @@ namespace {
 // The export puts each page's drawing 15 points from the left and top edges.
 constexpr double kOrigin = 15;
 constexpr int kRenderDpi = 144;
-
-struct RgbImage {
-    int width = 0, height = 0;
-    std::string pixels;  // rows top to bottom, three bytes a pixel
-    struct Pixel {
-        int r, g, b;
-    };
-    Pixel At(int x, int y) const {
-        const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return {uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])};
-    }
-};
-
-// Empty when the file is not a whole binary PPM image.
-RgbImage ReadPpm(const std::string& path) {
-    const std::string data = cvp::test::ReadFile(path);
-    RgbImage img;
-    size_t at = 2;
-    auto number = [&] {
-        while (at < data.size() && std::isspace(uint8_t(data[at])))
-            ++at;
-        const size_t start = at;
-        while (at < data.size() && std::isdigit(uint8_t(data[at])))
-            ++at;
-        return std::atoi(data.substr(start, at - start).c_str());
-    };
-    if (data.compare(0, 2, "P6") != 0)
-        return img;
-    img.width = number();
-    img.height = number();
-    number();
-    ++at;
-    const size_t size = size_t(img.width) * size_t(img.height) * 3;
-    if (img.width <= 0 || img.height <= 0 || data.size() < at + size)
-        return {};
-    img.pixels = data.substr(at, size);
-    return img;
-}
 
 }  // namespace
 

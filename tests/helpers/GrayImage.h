@@ -1,5 +1,6 @@
 #pragma once
-// A page rendered by pdftoppm -gray into a binary PGM file.
+// Pages rendered by pdftoppm: -gray into a binary PGM file, or in colour
+// into a binary PPM file.
 
 #include <cctype>
 #include <cstdint>
@@ -16,11 +17,24 @@ struct GrayImage {
     std::vector<uint8_t> pixels;  // rows top to bottom, 0 black
 };
 
-// Empty when the file is not a whole binary PGM image.
-inline GrayImage ReadPgm(const std::string& path) {
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // rows top to bottom, three bytes a pixel
+    struct Pixel {
+        int r, g, b;
+    };
+    Pixel At(int x, int y) const {
+        const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return {pixels[at], pixels[at + 1], pixels[at + 2]};
+    }
+};
+
+// The samples of a binary PNM file with the given magic ("P5", "P6"); false
+// when the file is not a whole image of that kind.
+inline bool ReadPnm(const std::string& path, const char* magic, int channels, int& width,
+                    int& height, std::vector<uint8_t>& pixels) {
     const std::string data = ReadFile(path);
-    GrayImage img;
-    size_t at = 0;
+    size_t at = 2;
     auto number = [&] {
         while (at < data.size() && std::isspace(uint8_t(data[at])))
             ++at;
@@ -29,16 +43,32 @@ inline GrayImage ReadPgm(const std::string& path) {
             ++at;
         return std::atoi(data.substr(start, at - start).c_str());
     };
-    if (data.compare(0, 2, "P5") != 0)
-        return img;
-    at = 2;
-    img.width = number();
-    img.height = number();
+    if (data.compare(0, 2, magic) != 0)
+        return false;
+    width = number();
+    height = number();
     number();  // maximum value
     ++at;      // the single whitespace before the samples
-    if (img.width <= 0 || img.height <= 0 || data.size() < at + size_t(img.width) * img.height)
+    const size_t size = size_t(width) * size_t(height) * size_t(channels);
+    if (width <= 0 || height <= 0 || data.size() < at + size)
+        return false;
+    pixels.assign(data.begin() + long(at), data.begin() + long(at + size));
+    return true;
+}
+
+// Empty when the file is not a whole binary PGM image.
+inline GrayImage ReadPgm(const std::string& path) {
+    GrayImage img;
+    if (!ReadPnm(path, "P5", 1, img.width, img.height, img.pixels))
         return {};
-    img.pixels.assign(data.begin() + long(at), data.begin() + long(at) + img.width * img.height);
+    return img;
+}
+
+// Empty when the file is not a whole binary PPM image.
+inline RgbImage ReadPpm(const std::string& path) {
+    RgbImage img;
+    if (!ReadPnm(path, "P6", 3, img.width, img.height, img.pixels))
+        return {};
     return img;
 }
 
