@@ -1,5 +1,6 @@
 #include "document/Cp437Evidence.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -17,12 +18,21 @@ bool IsSide(unsigned char b) {
 }
 
 // Corners, tees and crosses of single, double and mixed lines.
+constexpr std::string_view kJoints =
+    "\xDA\xBF\xC0\xD9\xC3\xB4\xC2\xC1\xC5"  // ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼
+    "\xC9\xBB\xC8\xBC\xCC\xB9\xCB\xCA\xCE"  // ╔ ╗ ╚ ╝ ╠ ╣ ╦ ╩ ╬
+    "\xD5\xB8\xD4\xBE\xD6\xB7\xD3\xBD\xC6\xB5\xC7\xB6\xD1\xCF\xD2\xD0\xD8\xD7";
+
+// Looked up for every byte above 0x7F of a text that is not UTF-8.
+constexpr std::array<bool, 256> kIsJoint = [] {
+    std::array<bool, 256> table{};
+    for (char c : kJoints)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool IsJoint(unsigned char b) {
-    constexpr std::string_view kJoints =
-        "\xDA\xBF\xC0\xD9\xC3\xB4\xC2\xC1\xC5"  // ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼
-        "\xC9\xBB\xC8\xBC\xCC\xB9\xCB\xCA\xCE"  // ╔ ╗ ╚ ╝ ╠ ╣ ╦ ╩ ╬
-        "\xD5\xB8\xD4\xBE\xD6\xB7\xD3\xBD\xC6\xB5\xC7\xB6\xD1\xCF\xD2\xD0\xD8\xD7";
-    return kJoints.find(static_cast<char>(b)) != std::string_view::npos;
+    return kIsJoint[b];
 }
 
 bool IsAsciiLetter(unsigned char b) {

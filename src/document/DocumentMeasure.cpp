@@ -14,16 +14,23 @@ DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,
     // A form-feed page's first line is not in its run, but it is on the page.
     long long firstLineUncounted = 0;
     ReportLineReader reader(lines, reading);
+    reader.LengthsOnly();
     ReportLine line;
     while (reader.Next(line)) {
         std::string_view bytes = lines.Line(line.source);
-        const size_t formFeeds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\f'));
-        const size_t length = line.line.text.size() + formFeeds;
+        const size_t formFeeds =
+            bytes.find('\f') == std::string_view::npos
+                ? 0
+                : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\f'));
+        const size_t length = line.length + formFeeds;
         if (length > m.widestLength) {
             m.widestLength = length;
             m.widestIndex = line.source;
-            // A form feed is measured as the font draws it, as it always was.
-            if (formFeeds > 0 && !reading.asa)
+            // A form feed is measured as the font draws it, as it always was;
+            // a plain line came without its text.
+            const bool cameWithoutText =
+                line.line.text.size() != line.length || (formFeeds > 0 && line.length == 0);
+            if (cameWithoutText && !reading.asa)
                 DecodeLineInto(bytes, lines.Encoding(), m.widestText);
             else
                 m.widestText = line.line.text;

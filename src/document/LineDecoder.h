@@ -41,6 +41,9 @@ public:
     // Back to the state before the first line.
     void Reset();
     const LineConventions& Conventions() const { return conventions_; }
+    // The line's bytes (UTF-8 or Windows-1252) show as they are: no byte a
+    // convention acts on, and no look carried over from the lines before.
+    bool ShowsAsIs(std::string_view bytes) const;
 
 private:
     // False when the line shows as it is: nothing in it that a convention

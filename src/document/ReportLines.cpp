@@ -107,7 +107,7 @@ char ReportLineReader::TakeControl(std::string_view& bytes) {
     return control;
 }
 
-void ReportLineReader::DecodeText(std::string_view bytes, StyledLine& out) {
+void ReportLineReader::DecodeText(std::string_view bytes, ReportLine& out) {
     if (bytes.find('\f') != std::string_view::npos) {
         withoutFormFeeds_.clear();
         for (char c : bytes)
@@ -115,8 +115,21 @@ void ReportLineReader::DecodeText(std::string_view bytes, StyledLine& out) {
                 withoutFormFeeds_.push_back(c);
         bytes = withoutFormFeeds_;
     }
+    // Most lines of most reports: straight from the bytes, no copy between.
+    if (decoder_.ShowsAsIs(bytes)) {
+        out.line.runs.clear();
+        if (lengthsOnly_ && !settings_.asa) {
+            out.line.text.clear();
+            out.length = CharacterCount(bytes, lines_.Encoding());
+        } else {
+            DecodeLineInto(bytes, lines_.Encoding(), out.line.text);
+            out.length = out.line.text.size();
+        }
+        return;
+    }
     DecodeLineInto(bytes, lines_.Encoding(), decoded_);
-    decoder_.Decode(decoded_, out);
+    decoder_.Decode(decoded_, out.line);
+    out.length = out.line.text.size();
 }
 
 bool ReportLineReader::Next(ReportLine& out) {
@@ -151,7 +164,7 @@ bool ReportLineReader::Next(ReportLine& out) {
     }
     if (out.newPage && !emitted_ && (settings_.asa || !settings_.keepBlankPages))
         out.newPage = false;
-    DecodeText(bytes, out.line);
+    DecodeText(bytes, out);
     // Lines that overprint this one are merged into it before it is written.
     while (settings_.asa && next_ < lines_.Count()) {
         std::string_view following = lines_.Line(next_);
@@ -159,7 +172,8 @@ bool ReportLineReader::Next(ReportLine& out) {
             break;
         following.remove_prefix(1);
         DecodeText(following, over_);
-        Overprint(out.line, over_);
+        Overprint(out.line, over_.line);
+        out.length = out.line.text.size();
         ++next_;
     }
     emitted_ = true;

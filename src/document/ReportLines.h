@@ -25,13 +25,17 @@ struct ReportLine {
     size_t source = 0;         // the document line it comes from (from 0)
     bool newPage = false;      // a page break comes first
     int blankLinesBefore = 0;  // carriage control's double and triple spacing
-    StyledLine line;
+    StyledLine line;           // empty for a plain line when only lengths are asked for
+    size_t length = 0;         // visible characters
 };
 
 // Hands out the report's lines in order.
 class ReportLineReader {
 public:
     ReportLineReader(const DocumentLines& lines, const ReadingSettings& settings);
+    // Lines that show as they are come without their text, only their
+    // length: measuring a plain report costs no decoding.
+    void LengthsOnly() { lengthsOnly_ = true; }
     // False once the report is done.
     bool Next(ReportLine& out);
     // With carriage control: lines whose first column was none of its five
@@ -42,7 +46,7 @@ public:
     bool EndedAtPageBreak() const { return endedAtPageBreak_; }
 
 private:
-    void DecodeText(std::string_view bytes, StyledLine& out);
+    void DecodeText(std::string_view bytes, ReportLine& out);
     char TakeControl(std::string_view& bytes);
 
     const DocumentLines& lines_;
@@ -52,11 +56,12 @@ private:
     // Lines from here on hold nothing but blanks.
     size_t trailingBlanks_ = 0;
     bool emitted_ = false;
+    bool lengthsOnly_ = false;
     size_t unknownControls_ = 0;
     bool endedAtPageBreak_ = false;
     std::u32string decoded_;
     std::string withoutFormFeeds_;
-    StyledLine over_;
+    ReportLine over_;
 };
 
 // Nothing but blanks, tabs and form feeds (escape sequences and backspaces
