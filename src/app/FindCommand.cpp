@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/LayoutJob.h"
+#include "document/CutLineSearch.h"
 #include "document/TextDecoding.h"
 #include "pageprinter/PageSearch.h"
 #include "support/Utf8.h"
@@ -38,14 +39,15 @@ int RunFind(const CliOptions& options) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             found = true;
         };
-        // Cut lines come in page order, so their matches join each page's.
-        auto cut = job.report.cutLines.begin();
+        // Both come in page order: each page's own matches, then those past
+        // its right margin.
+        const auto pastMargin = cvp::document::FindPastTheMargin(search, job.report.cutLines);
+        auto past = pastMargin.begin();
         for (int n = 1; n <= pp.PageCount(); ++n) {
             for (const auto& match : search.FindInPage(n, pp.PageGraphic(n)->bytes))
                 print("page " + std::to_string(n), match.lineText);
-            for (; cut != job.report.cutLines.end() && cut->page == n; ++cut)
-                for (const auto& match : search.FindPastMargin(n, cut->text, cut->kept))
-                    print("page " + std::to_string(n) + ", past the right margin", match.lineText);
+            for (; past != pastMargin.end() && past->page == n; ++past)
+                print("page " + std::to_string(n) + ", past the right margin", past->lineText);
         }
         std::fflush(stdout);
         return found ? 0 : 1;

@@ -71,10 +71,7 @@ public:
                 callbacks_.pageStarted(lastPage_, line.source);
         }
         const int page = pp_.PageNumber();
-        if (line.line.runs.empty())
-            pp_.WriteLine(line.line.text);
-        else
-            pp_.WriteLine(line.line.text, line.line.runs);
+        pp_.WriteLine(line.line.text, line.line.runs);
         if (pp_.LastLineCut()) {
             // Kept counts the characters drawn, tabs expanded.
             std::u32string text = line.line.text.find(U'\t') == std::u32string::npos

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "document/CutLineSearch.h"
 #include "shell/bars/TFindBar.h"
 #include "shell/window/TfrmPreview.h"
 
@@ -15,12 +16,7 @@ void TfrmPreview::CreateFindBar() {
     // In the hint panel: a status bar message would hide the page list.
     findBar->ShowProgress = [this](const QString& text) { hintPanel->setText(text); };
     findBar->FindPastMargin = [this](const cvp::pageprinter::TPageSearch& search) {
-        std::vector<cvp::pageprinter::TFindMatch> found;
-        for (const auto& cut : LastLayout.cutLines) {
-            auto matches = search.FindPastMargin(cut.page, cut.text, cut.kept);
-            found.insert(found.end(), matches.begin(), matches.end());
-        }
-        return found;
+        return cvp::document::FindPastTheMargin(search, LastLayout.cutLines);
     };
     connect(findBar, &TFindBar::PageShown, this, [this](int) { UpdateNavigation(); });
 }
