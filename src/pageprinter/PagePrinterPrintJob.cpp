@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "pageprinter/PageRange.h"
+#include "pageprinter/SheetPlan.h"
 #include "pageprinter/TPagePrinter.h"
 #include "support/FileChecks.h"
 #include "support/TextFields.h"
@@ -99,8 +100,7 @@ bool TPagePrinter::RunPrintJob(const std::vector<TJobSheet>& sheets) {
     cancelRequested_ = false;
     lastJobFile_.clear();
     jobSheet_ = 0;
-    jobSheets_ = static_cast<int>(std::min<size_t>(sheets.size() * static_cast<size_t>(copies_),
-                                                   std::numeric_limits<int>::max()));
+    jobSheets_ = 0;
     try {
         RunJobSheets(sheets);
     } catch (const ECancelPrinting&) {
@@ -149,17 +149,25 @@ void TPagePrinter::RunJobSheets(const std::vector<TJobSheet>& sheets) {
     }
     printer.FileJobPaper = LayoutPaper();
     const std::string target = printer.JobOutputFile;
-    printer.StartJob();
-    const size_t count = sheets.size();
-    const int copies = copies_;
-    if (collate_) {
-        for (int c = 1; c <= copies; ++c)
-            for (size_t i = 0; i < count; ++i)
-                PrintOnePage(sheets[i], i == 0 && c == 1);
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            for (int c = 1; c <= copies; ++c)
-                PrintOnePage(sheets[i], i == 0 && c == 1);
+    cvp::printing::TResolvedJob job = printer.ResolveJobChoices();
+    std::vector<int> pages;
+    for (const TJobSheet& sheet : sheets)
+        pages.push_back(sheet.page);
+    const std::vector<TSheetSide> plan = PlanSheets(pages, job.sheets, copies_, collate_);
+    jobSheets_ = static_cast<int>(std::min<size_t>(plan.size(), std::numeric_limits<int>::max()));
+    printer.StartJob(std::move(job.options));
+    // A list's sheets count as ranges of their own; a range's share one.
+    const bool list = !sheets.empty() && sheets.front().from == sheets.front().to;
+    int lastPage = sheets.empty() ? 0 : sheets.front().page;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        for (int page : plan[i].pages)
+            if (page > 0) {
+                lastPage = page;
+                break;
+            }
+        TJobSheet progress = list ? TJobSheet{lastPage, lastPage, lastPage}
+                                  : TJobSheet{lastPage, sheets.front().from, sheets.front().to};
+        PrintOneSide(plan[i], job.sheets, progress, i == 0);
     }
     const bool aborted = printer.JobAborted();
     printer.FinishJob();
@@ -167,22 +175,34 @@ void TPagePrinter::RunJobSheets(const std::vector<TJobSheet>& sheets) {
         lastJobFile_ = target;
 }
 
-void TPagePrinter::PrintOnePage(const TJobSheet& sheet, bool first) {
+void TPagePrinter::PrintOneSide(const TSheetSide& side, const cvp::printing::TSheetOptions& options,
+                                const TJobSheet& progress, bool first) {
     if (showProgress_ && showCancel_ && jobFeedback_)
         jobFeedback_->ProcessMessages();
     if (cancelRequested_)
         throw ECancelPrinting(kCancelled);
     ++jobSheet_;
-    UpdateProgress(progressMessage_, sheet.page, sheet.from, sheet.to);
+    UpdateProgress(progressMessage_, progress.page, progress.from, progress.to);
     // The page break comes before a sheet rather than after the one before:
     // a job cancelled between sheets must not end with an empty one.
     if (!first)
         printer_->NextPage();
-    if (sheet.page >= 1 && sheet.page <= PageCount()) {
-        cvp::printing::TPrinterCanvas& canvas = printer_->Canvas();
+    cvp::printing::TPrinterCanvas& canvas = printer_->Canvas();
+    const bool several = options.numberUp > 1;
+    for (size_t cell = 0; cell < side.pages.size(); ++cell) {
+        const int page = side.pages[cell];
+        if (page < 1 || page > PageCount())
+            continue;
+        cvp::printing::TPlacement place;
+        if (several)
+            place = cvp::printing::PlaceCell(
+                options.numberUp, options.numberUpLayout, canvas.SheetWidth(), canvas.SheetHeight(),
+                canvas.SheetWidth(), canvas.SheetHeight(), static_cast<int>(cell));
         // Each recording is converted once per job, however many copies.
-        if (!canvas.DrawKnownRecording(sheet.page))
-            canvas.DrawRecording(sheet.page, PageGraphic(sheet.page)->bytes);
+        if (!canvas.DrawKnownRecording(page, place))
+            canvas.DrawRecording(page, PageGraphic(page)->bytes, place);
+        if (several && options.pageBorders)
+            canvas.DrawFrame(place);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "pageprinter/EPagePrinter.h"
 #include "pageprinter/PagePrinterTypes.h"
 #include "pageprinter/PaperMetrics.h"
+#include "pageprinter/SheetPlan.h"
 #include "pageprinter/StyledText.h"
 #include "pageprinter/TPageList.h"
 #include "pageprinter/TPrintJobFeedback.h"
@@ -286,7 +287,8 @@ private:
     };
     bool RunPrintJob(const std::vector<TJobSheet>& sheets);
     void RunJobSheets(const std::vector<TJobSheet>& sheets);
-    void PrintOnePage(const TJobSheet& sheet, bool first);
+    void PrintOneSide(const TSheetSide& side, const cvp::printing::TSheetOptions& options,
+                      const TJobSheet& progress, bool first);
     void UpdateProgress(const std::string& message, int page, int from, int to);
     std::optional<cvp::printing::TDeviceCaps> LayoutPaper() const;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "printing/CupsDestConnection.h"
 #include "printing/ESMPrinter.h"
 
 namespace cvp::printing {
@@ -14,54 +15,8 @@ namespace {
 
 constexpr size_t kChunk = 1 << 16;
 
-int GiveUp(http_t*, void*) {
-    return 0;
-}
-
-// A connection to the server with the named destination and its details;
-// everything is freed with it.
-struct DestConnection {
-    http_t* http = nullptr;
-    cups_dest_t* dest = nullptr;
-    cups_dinfo_t* info = nullptr;
-
-    DestConnection() = default;
-    DestConnection(const DestConnection&) = delete;
-    DestConnection& operator=(const DestConnection&) = delete;
-    ~DestConnection() {
-        if (info)
-            cupsFreeDestInfo(info);
-        if (dest)
-            cupsFreeDests(1, dest);
-        if (http)
-            httpClose(http);
-    }
-};
-
-// Opens the server with our own short timeout (libcups would wait a minute
-// on a silent server); false when nothing answers or the queue is unknown.
 bool Open(const std::string& printer, DestConnection& c, std::string& why) {
-    c.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          CupsPrintQueue::kTimeoutMs, nullptr);
-    if (!c.http) {
-        why = "The print server does not answer";
-        return false;
-    }
-    httpSetTimeout(c.http, CupsPrintQueue::kTimeoutMs / 1000.0, GiveUp, nullptr);
-    size_t slash = printer.find('/');
-    std::string base = printer.substr(0, slash);
-    std::string instance = slash == std::string::npos ? "" : printer.substr(slash + 1);
-    c.dest = cupsGetNamedDest(c.http, base.c_str(), instance.empty() ? nullptr : instance.c_str());
-    if (!c.dest) {
-        why = "The print server does not know the printer \"" + printer + "\"";
-        return false;
-    }
-    c.info = cupsCopyDestInfo(c.http, c.dest);
-    if (!c.info) {
-        why = std::string("The print server cannot describe the printer: ") + cupsLastErrorString();
-        return false;
-    }
-    return true;
+    return c.Open(printer, CupsPrintQueue::kTimeoutMs, why);
 }
 
 std::string Refused(const char* what) {
@@ -96,6 +51,8 @@ int CupsPrintQueue::Submit(const TJobTicket& ticket, const std::string& pdfPath,
 
     // The program repeats the sheets itself, so the queue prints each once.
     OptionList options;
+    for (const auto& [name, value] : ticket.options)
+        options.Add(name.c_str(), value);
     options.Add("copies", "1");
     if (!ticket.media.empty())
         options.Add("media", ticket.media);

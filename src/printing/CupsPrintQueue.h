@@ -14,6 +14,7 @@ public:
     int Submit(const TJobTicket& ticket, const std::string& pdfPath,
                const std::function<bool()>& keepGoing) override;
     std::optional<TDeviceOptions> Options(const std::string& printer) override;
+    std::optional<TQueueProfile> Profile(const std::string& printer) override;
 };
 
 }  // namespace cvp::printing

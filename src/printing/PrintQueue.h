@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "printing/PrinterBackend.h"
+#include "printing/QueueProfile.h"
 
 namespace cvp::printing {
 
@@ -35,6 +36,9 @@ struct TJobTicket {
     std::string printer;
     std::string title;
     std::string media;  // empty: the queue's default
+    // Everything else the job carries (JobTicket.h builds it); copies and
+    // media are the program's and set apart.
+    std::vector<TJobOption> options;
 };
 
 class PrintQueue {
@@ -50,6 +54,13 @@ public:
 
     // The queue's choices; empty when it cannot be asked.
     virtual std::optional<TDeviceOptions> Options(const std::string& printer) = 0;
+
+    // What a job to the printer starts from and may choose; empty when the
+    // queue cannot be asked.
+    virtual std::optional<TQueueProfile> Profile(const std::string& printer) {
+        (void)printer;
+        return std::nullopt;
+    }
 };
 
 }  // namespace cvp::printing

@@ -42,6 +42,14 @@ void TPrinterCanvas::Changing() const {
 }
 
 void TPrinterCanvas::DrawRecording(int key, std::span<const uint8_t> emf) {
+    DrawRecording(key, emf, TPlacement{});
+}
+
+bool TPrinterCanvas::DrawKnownRecording(int key) {
+    return DrawKnownRecording(key, TPlacement{});
+}
+
+void TPrinterCanvas::DrawRecording(int key, std::span<const uint8_t> emf, const TPlacement& cell) {
     Changing();
     Document& d = *doc_;
     try {
@@ -50,7 +58,7 @@ void TPrinterCanvas::DrawRecording(int key, std::span<const uint8_t> emf) {
             d.Sheet().MetafileForm(emf, d.scaleX, d.scaleY, d.left, d.top, report);
         if (form) {
             form->Save();
-            d.Sheet().DrawSharedForm(*form);
+            PlaceForm(*form, cell);
         }
         d.forms[key] = std::move(form);
     } catch (const ESMPrinter&) {
@@ -60,14 +68,56 @@ void TPrinterCanvas::DrawRecording(int key, std::span<const uint8_t> emf) {
     }
 }
 
-bool TPrinterCanvas::DrawKnownRecording(int key) {
+bool TPrinterCanvas::DrawKnownRecording(int key, const TPlacement& cell) {
     Changing();
     auto it = doc_->forms.find(key);
     if (it == doc_->forms.end())
         return false;
     if (it->second)
-        doc_->Sheet().DrawSharedForm(*it->second);
+        PlaceForm(*it->second, cell);
     return true;
+}
+
+namespace {
+
+bool Unmoved(const TPlacement& cell) {
+    return cell.a == 1 && cell.b == 0 && cell.c == 0 && cell.d == 1 && cell.e == 0 && cell.f == 0;
+}
+
+}  // namespace
+
+// The placement counts y downwards from the top; the sheet's drawing counts
+// it upwards from the bottom, in the same points.
+void TPrinterCanvas::PlaceForm(cvp::pdf::TPDFForm& form, const TPlacement& cell) {
+    cvp::pdf::TPDFPage& sheet = doc_->Sheet();
+    if (Unmoved(cell)) {
+        sheet.DrawSharedForm(form);
+        return;
+    }
+    const double h = doc_->sheetHeight;
+    sheet.GSave();
+    sheet.Concat(cell.a, -cell.b, -cell.c, cell.d, cell.c * h + cell.e, h - cell.d * h - cell.f);
+    sheet.DrawSharedForm(form);
+    sheet.GRestore();
+}
+
+void TPrinterCanvas::DrawFrame(const TPlacement& cell) {
+    Changing();
+    cvp::pdf::TPDFPage& sheet = doc_->Sheet();
+    sheet.GSave();
+    sheet.SetLineWidth(0.5);
+    sheet.SetGrayStroke(0);
+    sheet.Rectangle(cell.left, doc_->sheetHeight - cell.top - cell.height, cell.width, cell.height);
+    sheet.Stroke();
+    sheet.GRestore();
+}
+
+double TPrinterCanvas::SheetWidth() const {
+    return doc_ ? doc_->sheetWidth : 0;
+}
+
+double TPrinterCanvas::SheetHeight() const {
+    return doc_ ? doc_->sheetHeight : 0;
 }
 
 int TPrinterCanvas::ConvertedRecordings() const {

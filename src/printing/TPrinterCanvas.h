@@ -10,6 +10,11 @@
 #include <string>
 
 #include "printing/PrinterBackend.h"
+#include "printing/SheetLayout.h"
+
+namespace cvp::pdf {
+class TPDFForm;
+}
 
 namespace cvp::printing {
 
@@ -33,6 +38,14 @@ public:
     void DrawRecording(int key, std::span<const uint8_t> emf);
     // Draws the recording kept under the key; false when this job has none.
     bool DrawKnownRecording(int key);
+    // The same into one cell of a sheet with several pages per sheet.
+    void DrawRecording(int key, std::span<const uint8_t> emf, const TPlacement& cell);
+    bool DrawKnownRecording(int key, const TPlacement& cell);
+    // A thin frame round a cell's page.
+    void DrawFrame(const TPlacement& cell);
+    // The sheet's size in points.
+    double SheetWidth() const;
+    double SheetHeight() const;
     // Recordings converted in the running job.
     int ConvertedRecordings() const;
 
@@ -47,6 +60,7 @@ private:
     void DiscardDocument() noexcept;
 
     struct Document;
+    void PlaceForm(cvp::pdf::TPDFForm& form, const TPlacement& cell);
     TSMPrinter* printer_;
     std::unique_ptr<Document> doc_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "printing/ESMPrinter.h"
+#include "printing/JobTicket.h"
 #include "printing/PrintQueue.h"
 #include "printing/PrinterBackend.h"
 #include "printing/TDeviceProperties.h"
@@ -60,6 +61,9 @@ public:
 
     std::string JobTitle;
     std::string JobOutputFile;
+    // Two-sided, pages per sheet, page set, order, tray, quality and the
+    // rest, as chosen; each job resolves them against its destination.
+    TJobChoices JobChoices;
     bool JobActive() const { return jobActive_; }
     bool JobAborted() const { return jobAborted_; }
 
@@ -86,6 +90,14 @@ public:
     // Starts a job on the current printer, or into JobOutputFile when that
     // is set.
     void StartJob();
+    // The same with the options the job is sent with (ResolveJobChoices).
+    void StartJob(std::vector<TJobOption> options);
+    // JobChoices resolved for the next job: against the current printer's
+    // queue, or on their own for a job into a file. Raises ESMPrinter naming
+    // the option when the queue does not support a choice.
+    TResolvedJob ResolveJobChoices();
+    // What the current printer offers for a job; nothing without an answer.
+    std::optional<TQueueProfile> CurrentProfile();
     void NextPage();
     // Ends the job: its document goes to the printer's queue (or into
     // JobOutputFile) unless the job was aborted. The job is over afterwards

@@ -53,9 +53,38 @@ void TSMPrinter::SetQueue(std::unique_ptr<PrintQueue> queue) {
     queue_ = std::move(queue);
 }
 
+std::optional<TQueueProfile> TSMPrinter::CurrentProfile() {
+    std::string name;
+    try {
+        name = CurrentEntry().Device;
+    } catch (const ESMPrinter&) {
+        return std::nullopt;
+    }
+    return Queue().Profile(name);
+}
+
+TResolvedJob TSMPrinter::ResolveJobChoices() {
+    if (JobOutputFile.empty()) {
+        if (std::optional<TQueueProfile> profile = CurrentProfile()) {
+            if (std::optional<std::string> why = UnsupportedChoice(*profile, JobChoices))
+                throw ESMPrinter(*why);
+            return ResolveJob(*profile, JobChoices);
+        }
+    }
+    if (std::optional<std::string> why = InvalidChoice(JobChoices))
+        throw ESMPrinter(*why);
+    TQueueProfile none;
+    return ResolveJob(none, JobChoices);
+}
+
 void TSMPrinter::StartJob() {
+    StartJob({});
+}
+
+void TSMPrinter::StartJob(std::vector<TJobOption> options) {
     RequireIdle();
     TJobTarget target;
+    target.ticket.options = std::move(options);
     target.outputFile = JobOutputFile;
     target.ticket.title = JobTitle.empty() ? "Corvane Preview" : JobTitle;
     TDeviceCaps caps;

@@ -64,7 +64,7 @@ TEST_F(CupsPrintQueueTest, OffersTheQueuesPaperCopiesAndOrientations) {
 }
 
 TEST_F(CupsPrintQueueTest, HandsOverRefusesAndCancels) {
-    TJobTicket ticket{"Office_A4", "Ledger", "iso_a4_210x297mm"};
+    TJobTicket ticket{"Office_A4", "Ledger", "iso_a4_210x297mm", {}};
     int id = queue.Submit(ticket, pdf, [] { return true; });
     EXPECT_GT(id, 0);
     ASSERT_TRUE(cvp::test::WaitUntilJobsDone(server));
@@ -84,5 +84,5 @@ TEST_F(CupsPrintQueueTest, HandsOverRefusesAndCancels) {
     ASSERT_TRUE(cvp::test::WaitUntilJobsDone(server));
     EXPECT_FALSE(std::filesystem::exists(server.DevicePath("Office_A4")));
 
-    EXPECT_NE(MessageOf([&] { queue.Submit({"Nowhere", "x", ""}, pdf, {}); }), "(no error)");
+    EXPECT_NE(MessageOf([&] { queue.Submit({"Nowhere", "x", "", {}}, pdf, {}); }), "(no error)");
 }
