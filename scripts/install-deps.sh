@@ -13,7 +13,7 @@ PACKAGES=(
   breeze-icon-theme libqt6svg6
   # tests and their judges
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  cups-daemon cups-client cups-filters
+  cups-daemon cups-client cups-filters cups-ipp-utils
   qpdf poppler-utils opentype-sanitizer emf2svg printemf librsvg2-bin
   sqlite3 openssl xvfb xauth xdotool strace
   # real overstrike (nroff) and its plain reading (col)

@@ -1,5 +1,6 @@
 #include "helpers/CupsJobs.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -38,6 +39,50 @@ std::string LastJobDocument(const CupsTestServer& server) {
         }
     }
     return newest;
+}
+
+int LastJobId(const CupsTestServer& server) {
+    // "Office_A4-12   root   1024   date": the id follows the last '-' of the first word.
+    int newest = 0;
+    for (const std::string& line : CupsJobLines(server, "all")) {
+        std::string word = line.substr(0, line.find(' '));
+        size_t dash = word.rfind('-');
+        if (dash == std::string::npos)
+            continue;
+        const std::string digits = word.substr(dash + 1);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+            newest = std::max(newest, std::stoi(digits));
+    }
+    return newest;
+}
+
+std::map<std::string, std::string> JobAttributes(const CupsTestServer& server, int jobId) {
+    // ipptool reaches a Unix socket through its path, escaped, as the host.
+    std::string host;
+    for (char c : server.SocketPath()) {
+        if (c == '/')
+            host += "%2F";
+        else
+            host += c;
+    }
+    std::string output;
+    if (server.Run({"ipptool", "-tv", "ipp://" + host + "/jobs/" + std::to_string(jobId),
+                    "get-job-attributes.test"},
+                   &output) < 0)
+        return {};
+    // "        sides (keyword) = two-sided-long-edge"
+    std::map<std::string, std::string> attributes;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t open = line.find(" (");
+        size_t equals = line.find(") = ");
+        if (open == std::string::npos || equals == std::string::npos || equals < open)
+            continue;
+        size_t start = line.find_first_not_of(' ');
+        attributes[line.substr(start, open - start)] = line.substr(equals + 4);
+    }
+    return attributes;
 }
 
 bool WaitUntilJobsDone(const CupsTestServer& server, int seconds) {
