@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "document/Transcoder.h"
+#include "printing/JobTicket.h"
 
 namespace cvp::app {
 namespace {
@@ -47,6 +48,47 @@ void SetAction(CliOptions& o, Action a, bool& chosen) {
             "--list-printers and --version may be given");
     o.action = a;
     chosen = true;
+}
+
+// The job options keep the names lp gives them; their values are checked
+// against the queue when it is known.
+bool ParseJobOption(const std::vector<std::string>& args, size_t& i,
+                    cvp::printing::TJobChoices& job) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+        if (i + 1 >= args.size())
+            throw UsageError(a + " needs a value");
+        return args[++i];
+    };
+    if (a == "--sides")
+        job.sides = value();
+    else if (a == "--number-up")
+        job.numberUp = ParseInt("--number-up", value(), 1, 16);
+    else if (a == "--number-up-layout")
+        job.numberUpLayout = value();
+    else if (a == "--page-set")
+        job.pageSet = value();
+    else if (a == "--reverse")
+        job.reverse = true;
+    else if (a == "--media-source")
+        job.mediaSource = value();
+    else if (a == "--media-type")
+        job.mediaType = value();
+    else if (a == "--print-quality")
+        job.printQuality = value();
+    else if (a == "--color-mode")
+        job.colorMode = value();
+    else if (a == "--hold")
+        job.hold = true;
+    else if (a == "-o" || (a.size() > 2 && a.compare(0, 2, "-o") == 0 && a[2] != '-')) {
+        std::string option = a == "-o" ? value() : a.substr(2);
+        size_t equals = option.find('=');
+        if (equals == 0 || equals == std::string::npos || equals + 1 == option.size())
+            throw UsageError("-o expects NAME=VALUE, not \"" + option + "\"");
+        job.extra.emplace_back(option.substr(0, equals), option.substr(equals + 1));
+    } else
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -159,6 +201,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.matchCase = true;
         } else if (a == "--whole-words") {
             o.wholeWords = true;
+        } else if (ParseJobOption(args, i, o.job)) {
+            o.jobChosen = true;
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -171,6 +215,14 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--printer and --no-printer exclude each other");
     if (o.action != Action::Print && (o.collate || !o.toFile.empty()))
         throw UsageError("--collate, --no-collate and --to-file go with --print only");
+    if (o.action != Action::Print && o.jobChosen)
+        throw UsageError(
+            "--sides, --number-up, --number-up-layout, --page-set, --reverse, "
+            "--media-source, --media-type, --print-quality, --color-mode, --hold and -o go "
+            "with --print only");
+    if (o.jobChosen)
+        if (std::optional<std::string> why = cvp::printing::InvalidChoice(o.job))
+            throw UsageError(*why);
     if (o.action == Action::Print && o.noPrinter)
         throw UsageError("--print needs a printer; leave out --no-printer");
     switch (o.action) {
@@ -236,6 +288,18 @@ const char* UsageText() {
            "  --pages LIST, --copies N        pages (e.g. 1,3,5-7,9-) and copies to print\n"
            "  --collate | --no-collate        copies as 1,2,3,1,2,3 (default) or 1,1,2,2,3,3\n"
            "  --to-file OUT.pdf               print into a PDF file instead of the printer\n"
+           "Printing, named as lp names them (the queue's defaults and lpoptions apply):\n"
+           "  --sides one-sided|two-sided-long-edge|two-sided-short-edge\n"
+           "  --number-up 1|2|4|6|9|16        pages per sheet\n"
+           "  --number-up-layout lrtb|lrbt|rltb|rlbt|tblr|tbrl|btlr|btrl\n"
+           "                                  the order of the pages on a sheet\n"
+           "  --page-set odd|even             only the odd or the even pages\n"
+           "  --reverse                       the last sheet first\n"
+           "  --media-source NAME, --media-type NAME\n"
+           "                                  paper tray and paper type\n"
+           "  --print-quality draft|normal|high, --color-mode color|monochrome\n"
+           "  --hold                          hold the job until it is released\n"
+           "  -o NAME=VALUE                   any other option the queue knows (repeatable)\n"
            "  --encoding NAME|auto            the report's character set (any name iconv knows)\n"
            "  --title TEXT                    the PDF's title (default: the report's name)\n"
            "  --match-case, --whole-words     how --find compares\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "printing/JobChoices.h"
+
 namespace cvp::app {
 
 enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print, Find };
@@ -40,6 +42,8 @@ struct CliOptions {
     bool raw = false;                     // control characters drawn as the font draws them
     bool keepBlankPages = false;          // pages of nothing but blanks that form feeds make
     std::vector<std::string> viewerArgs;  // arguments handed to the window unchanged
+    cvp::printing::TJobChoices job;       // --sides, --number-up, ..., -o NAME=VALUE
+    bool jobChosen = false;               // any of those given
 };
 
 class UsageError : public std::runtime_error {

@@ -12,6 +12,40 @@ double Points(int pixels, int dpi) {
     return pixels * 72.0 / dpi;
 }
 
+// "    sides: one-sided, two-sided-long-edge (default one-sided)" for each
+// option the job options name, then the queue's other options for -o.
+void PrintChoices(const cvp::printing::TQueueProfile& profile) {
+    static const char* const kNamed[] = {"sides",         "media-source",     "media-type",
+                                         "print-quality", "print-color-mode", "job-hold-until"};
+    for (const char* name : kNamed) {
+        const cvp::printing::TOptionChoices* option = profile.Find(name);
+        if (!option || option->values.empty())
+            continue;
+        std::string line = std::string("    ") + name + ":";
+        const char* separator = " ";
+        for (const cvp::printing::TChoice& choice : option->values) {
+            line += separator + choice.value;
+            if (choice.label != choice.value)
+                line += " (" + choice.label + ")";
+            separator = ", ";
+        }
+        std::string byDefault = profile.Default(name);
+        if (!byDefault.empty())
+            line += " [default " + byDefault + "]";
+        std::puts(line.c_str());
+    }
+    std::string others;
+    for (const cvp::printing::TOptionChoices& option : profile.options) {
+        bool named = false;
+        for (const char* name : kNamed)
+            named = named || option.name == name;
+        if (!named && !cvp::printing::ProgramDecides(option.name))
+            others += (others.empty() ? "" : ", ") + option.name;
+    }
+    if (!others.empty())
+        std::puts(("    -o: " + others).c_str());
+}
+
 }  // namespace
 
 // One line per printer in the print system's order, the default marked "* ":
@@ -51,6 +85,8 @@ int RunListPrinters(const CliOptions&) {
             line += std::string("page unknown (") + e.what() + ")";
         }
         std::puts(line.c_str());
+        if (std::optional<TQueueProfile> profile = printer.CurrentProfile())
+            PrintChoices(*profile);
     }
     return 0;
 }

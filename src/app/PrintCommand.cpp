@@ -107,6 +107,16 @@ int RunPrint(const CliOptions& options) {
         printerName = printer.PrinterList()[index].first;
     const std::string subject = toFile ? options.toFile : printerName;
 
+    // Refused before anything is queued, with what the queue has instead.
+    printer.JobChoices = options.job;
+    if (!toFile)
+        if (std::optional<cvp::printing::TQueueProfile> profile = printer.CurrentProfile())
+            if (std::optional<std::string> why =
+                    cvp::printing::UnsupportedChoice(*profile, options.job)) {
+                ReportError(printerName, *why);
+                return 2;
+            }
+
     const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
     TerminalFeedback feedback(pp, options.toFile, showProgress);
     InterruptGuard interrupts;

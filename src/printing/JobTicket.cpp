@@ -259,11 +259,13 @@ std::optional<std::string> UnsupportedChoice(const TQueueProfile& profile,
         }
         if (InList(profile.acceptedNames, name))
             continue;
+        // What -o may name: the program's own options have settings of their own.
         std::vector<std::string> known;
         for (const TOptionChoices& option : profile.options)
-            known.push_back(option.name);
+            if (!ProgramDecides(option.name))
+                known.push_back(option.name);
         for (const std::string& accepted : profile.acceptedNames)
-            if (!InList(known, accepted))
+            if (!InList(known, accepted) && !ProgramDecides(accepted))
                 known.push_back(accepted);
         std::sort(known.begin(), known.end());
         return who + " has no option \"" + name + "\"; it has: " + Joined(known);

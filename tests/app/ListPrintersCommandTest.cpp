@@ -49,10 +49,20 @@ TEST(ListPrintersCommand, ListsEachQueueWithItsPageAndMarksTheDefault) {
     ASSERT_TRUE(server.Start()) << server.Error();
     auto [output, status] = ListPrinters(server.SocketPath());
     EXPECT_EQ(status, 0);
-    // The generic PDF printer: 600 dpi, margins of 18 pt left and 36 pt top.
+    // The generic PDF printer: 600 dpi, margins of 18 pt left and 36 pt top;
+    // below each queue what a job to it may choose.
+    const std::string choices =
+        "    sides: one-sided, two-sided-long-edge, two-sided-short-edge [default one-sided]\n"
+        "    print-quality: normal [default normal]\n"
+        "    print-color-mode: monochrome, color [default monochrome]\n"
+        "    job-hold-until: no-hold, indefinite, day-time, evening, night, second-shift, "
+        "third-shift, weekend [default no-hold]\n"
+        "    -o: output-bin, finishings, job-priority, manualfeed, manualduplex, Duplex, "
+        "ColorModel, Resolution, ret, borderless, edgetoedge, joboffset, lowsupplies, "
+        "overridea4withletter\n";
     EXPECT_EQ(output,
-              "  Home_Letter: 612.0 x 792.0 pt, 600 x 600 dpi, offsets 150, 300 px\n"
-              "* Office_A4: 595.0 x 842.0 pt, 600 x 600 dpi, offsets 150, 300 px\n");
+              "  Home_Letter: 612.0 x 792.0 pt, 600 x 600 dpi, offsets 150, 300 px\n" + choices +
+                  "* Office_A4: 595.0 x 842.0 pt, 600 x 600 dpi, offsets 150, 300 px\n" + choices);
 
     ASSERT_TRUE(server.DeleteQueue("Office_A4")) << server.Error();
     ASSERT_TRUE(server.DeleteQueue("Home_Letter")) << server.Error();
