@@ -185,7 +185,9 @@ TResolvedJob ResolveJob(const TQueueProfile& profile, const TJobChoices& choices
     for (const auto& [name, value] : profile.destOptions)
         if (!DescribesQueue(name) && !ProgramDecides(name))
             set(name, name == "print-quality" ? QualityNumber(QualityKeyword(value)) : value);
-    set("sides", c.sides);
+    // The sides the blank backs were planned for, stated: the job and the
+    // plan cannot disagree on what the queue's default turns out to be.
+    set("sides", !c.sides.empty() ? c.sides : profile.Default("sides"));
     set("media-source", c.mediaSource);
     set("media-type", c.mediaType);
     set("print-quality", QualityNumber(c.printQuality));

@@ -185,6 +185,19 @@ TEST_F(JobOptionsCommand, TheJobCarriesTheChoicesAndTheServerDoesNotLayThePagesO
     server_->Run({"cancel", "-a"});
 }
 
+TEST_F(JobOptionsCommand, AQueueThatPrintsTwoSidedByItselfGetsBlankBacksToo) {
+    std::string report = tmp.Write("report.txt", Report(3));
+    // The driver's default, as a printer settings tool sets it.
+    ASSERT_EQ(server_->Run({"lpadmin", "-p", "Office_A4", "-o", "Duplex=DuplexNoTumble"}), 0);
+    auto run = Print({"--printer", "Office_A4", "--copies", "2", report});
+    server_->Run({"lpadmin", "-p", "Office_A4", "-o", "Duplex=None"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(cvp::test::WaitUntilJobsDone(*server_));
+    EXPECT_EQ(LastJob()["sides"], "two-sided-long-edge");
+    EXPECT_EQ(Sides(server_->DevicePath("Office_A4")),
+              (Strings{"PAGE-1", "PAGE-2", "PAGE-3", "", "PAGE-1", "PAGE-2", "PAGE-3", ""}));
+}
+
 TEST_F(JobOptionsCommand, TheUsersLpoptionsAndInstancesReachTheJob) {
     std::filesystem::create_directories(tmp.File("home/.cups"));
     tmp.Write("home/.cups/lpoptions",
