@@ -148,6 +148,13 @@ int RunPrint(const CliOptions& options) {
     printer.ProcessMessages = nullptr;
     if (!done || interrupted)
         return ReportError(subject, "printing cancelled");
+    if (!toFile && options.job.hold && !options.quiet && printer.LastJobId() > 0) {
+        // The queue names its jobs printer-number, instance left out.
+        const std::string job = printerName.substr(0, printerName.find('/')) + "-" +
+                                std::to_string(printer.LastJobId());
+        std::fprintf(stderr, "cvpreview: %s is held; release it with: lp -i %s -H resume\n",
+                     job.c_str(), job.c_str());
+    }
     return 0;
 }
 

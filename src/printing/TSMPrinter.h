@@ -99,6 +99,8 @@ public:
     // What the current printer offers for a job; nothing without an answer.
     std::optional<TQueueProfile> CurrentProfile();
     void NextPage();
+    // The queue's number for the last job handed over; 0 for none.
+    int LastJobId() const { return lastJobId_; }
     // Ends the job: its document goes to the printer's queue (or into
     // JobOutputFile) unless the job was aborted. The job is over afterwards
     // even when this raises.
@@ -150,6 +152,7 @@ private:
     };
     TJobTarget jobTarget_;
     bool jobFinishing_ = false;
+    int lastJobId_ = 0;
 };
 
 // The single instance over CUPS, created on first call.

@@ -83,6 +83,7 @@ void TSMPrinter::StartJob() {
 
 void TSMPrinter::StartJob(std::vector<TJobOption> options) {
     RequireIdle();
+    lastJobId_ = 0;
     TJobTarget target;
     target.ticket.options = std::move(options);
     target.outputFile = JobOutputFile;
@@ -156,7 +157,7 @@ void TSMPrinter::FinishJob() {
     const std::string file = jobTarget_.spool->JobFile();
     ::chmod(file.c_str(), 0600);
     AsPrinterError([&] {
-        Queue().Submit(jobTarget_.ticket, file, [this] {
+        lastJobId_ = Queue().Submit(jobTarget_.ticket, file, [this] {
             if (ProcessMessages) {
                 ProcessMessages();
             }

@@ -171,10 +171,15 @@ TEST_F(JobOptionsCommand, TheJobCarriesTheChoicesAndTheServerDoesNotLayThePagesO
     EXPECT_TRUE(job.count("number-up") == 0 || job["number-up"] == "1") << job["number-up"];
     EXPECT_EQ(Sides(server_->DevicePath("Office_A4")), (Strings{"PAGE-1+PAGE-2", "PAGE-3+PAGE-4"}));
 
-    // A held job waits with its tray, paper type and quality.
-    run = Print({"--printer", "Trays", "--media-source", "bottom", "--media-type",
-                 "photographic-glossy", "--print-quality", "high", "--hold", report});
+    // A held job waits with its tray, paper type and quality, and says how
+    // to release it.
+    run = RunProgram({CVP_EXE_PATH, "--print", "--printer", "Trays", "--media-source", "bottom",
+                      "--media-type", "photographic-glossy", "--print-quality", "high", "--hold",
+                      report});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string held = "Trays-" + std::to_string(LastJobId(*server_));
+    EXPECT_EQ(run.err,
+              "cvpreview: " + held + " is held; release it with: lp -i " + held + " -H resume\n");
     job = LastJob();
     EXPECT_EQ(job["media-source"], "bottom");
     EXPECT_EQ(job["media-type"], "photographic-glossy");
@@ -182,7 +187,10 @@ TEST_F(JobOptionsCommand, TheJobCarriesTheChoicesAndTheServerDoesNotLayThePagesO
     EXPECT_EQ(job["job-hold-until"], "indefinite");
     EXPECT_EQ(job["job-state"], "pending-held");
     EXPECT_EQ(cvp::test::CupsJobLines(*server_, "not-completed").size(), 1u);
-    server_->Run({"cancel", "-a"});
+    EXPECT_EQ(server_->Run({"lp", "-i", held, "-H", "resume"}), 0);
+    EXPECT_TRUE(cvp::test::WaitUntilJobsDone(*server_));
+    EXPECT_EQ(Sides(server_->DevicePath("Trays")),
+              (Strings{"PAGE-1", "PAGE-2", "PAGE-3", "PAGE-4"}));
 }
 
 TEST_F(JobOptionsCommand, AQueueThatPrintsTwoSidedByItselfGetsBlankBacksToo) {
