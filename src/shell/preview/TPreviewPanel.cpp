@@ -94,6 +94,8 @@ void TPreviewPanel::ZoomToHeight() {
 
 void TPreviewPanel::GoToPage(int pageNumber) {
     pp_.GoToPage(pageNumber);
+    if (sheetView_)
+        RememberSheet(Sheets().SheetHolding(ShownPage()));
 }
 
 void TPreviewPanel::UpdateScrollRanges() {
@@ -222,32 +224,38 @@ void TPreviewPanel::PaintPage(QPainter& painter) {
         const QRect sheet = ToQRect(layout.sheet);
         painter.fillRect(sheet, Qt::black);
         painter.fillRect(sheet.adjusted(1, 1, -1, -1), Qt::white);
-
-        const int number = ShownPage();
-        if (number >= 1 && number <= pp_.PageCount()) {
-            try {
-                const auto recording = pp_.PageGraphic(number);
-                PlayPageRecording(painter, *recording, QRectF(ToQRect(layout.recording)));
-                if (OnPagePainted)
-                    OnPagePainted(number);
-            } catch (const std::exception&) {
-                // A page that cannot be read leaves the sheet blank rather
-                // than ending the program from inside a paint event.
-            }
-        }
-        if (highlightPage_ == number && !highlightBox_.isEmpty()) {
-            const QRect box = HighlightRect().translated(horizontalScrollBar()->value(),
-                                                         verticalScrollBar()->value());
-            painter.fillRect(box, QColor(255, 200, 0, 110));
-        }
-        if (pp_.ShowMargins() && layout.margins.Width() > 1 && layout.margins.Height() > 1) {
-            painter.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            const TPreviewRect& m = layout.margins;
-            painter.drawRect(QRect(m.left, m.top, m.Width() - 1, m.Height() - 1));
-        }
+        if (sheetView_)
+            PaintSheetSide(painter, layout);
+        else
+            PaintOnePage(painter, layout);
     }
     painter.restore();
+}
+
+void TPreviewPanel::PaintOnePage(QPainter& painter, const TPreviewLayout& layout) {
+    const int number = ShownPage();
+    if (number >= 1 && number <= pp_.PageCount()) {
+        try {
+            const auto recording = pp_.PageGraphic(number);
+            PlayPageRecording(painter, *recording, QRectF(ToQRect(layout.recording)));
+            if (OnPagePainted)
+                OnPagePainted(number);
+        } catch (const std::exception&) {
+            // A page that cannot be read leaves the sheet blank rather
+            // than ending the program from inside a paint event.
+        }
+    }
+    if (highlightPage_ == number && !highlightBox_.isEmpty()) {
+        const QRect box = HighlightRect().translated(horizontalScrollBar()->value(),
+                                                     verticalScrollBar()->value());
+        painter.fillRect(box, QColor(255, 200, 0, 110));
+    }
+    if (pp_.ShowMargins() && layout.margins.Width() > 1 && layout.margins.Height() > 1) {
+        painter.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        const TPreviewRect& m = layout.margins;
+        painter.drawRect(QRect(m.left, m.top, m.Width() - 1, m.Height() - 1));
+    }
 }
 
 void TPreviewPanel::SetHighlight(int pageNumber, const QRect& recordingBox) {
@@ -261,6 +269,8 @@ void TPreviewPanel::ClearHighlight() {
 }
 
 QRect TPreviewPanel::HighlightRect() const {
+    if (sheetView_)
+        return SheetHighlightRect();
     const int number = ShownPage();
     if (highlightPage_ != number || highlightBox_.isEmpty() || number < 1 ||
         number > pp_.PageCount())

@@ -1,17 +1,22 @@
 #pragma once
 // The preview control: one recorded page of a TPagePrinter shown as a sheet
-// of paper with a drop shadow on a background, zoomable and scrollable. The
-// mouse wheel never scrolls; it is reported for turning pages.
+// of paper with a drop shadow on a background, zoomable and scrollable; or,
+// in sheet view, one side of paper as it will print, with its small pages.
+// The mouse wheel never scrolls; it is reported for turning pages.
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 
 #include "pageprinter/PreviewGeometry.h"
 #include "pageprinter/TPagePrinter.h"
+#include "printing/JobChoices.h"
+#include "shell/preview/PreviewSheets.h"
 
 class QPainter;
+class QTransform;
 
 namespace cvp::shell {
 
@@ -34,7 +39,8 @@ public:
     // "Text Width": the whole sheet width beside a vertical scroll bar.
     void ZoomToWidth();
     void ZoomToHeight();
-    // Raises EPagePrinter when there are pages and n is outside them.
+    // Raises EPagePrinter when there are pages and n is outside them. In
+    // sheet view the side holding the page comes on show.
     void GoToPage(int pageNumber);
     // While a layout pass records pages the panel shows this page, which the
     // user may turn meanwhile; 0 shows the page printer's own page.
@@ -75,6 +81,25 @@ public:
     // Scrolls as little as needed to bring the highlight into view.
     void ScrollToHighlight();
 
+    // Sheet view: each side of paper at the paper's size, the pages placed
+    // on it as the print job places them. Page view is the default.
+    bool SheetView() const { return sheetView_; }
+    // The side holding the page on show comes on show, and back.
+    void SetSheetView(bool on);
+    const cvp::printing::TSheetOptions& SheetOptions() const { return sheetOptions_; }
+    // How the pages go onto sheets: the job choices, resolved by the caller
+    // (asking the print system on every paint would stall the window).
+    void SetSheetOptions(const cvp::printing::TSheetOptions& options);
+    // The sides for the pages recorded so far.
+    int SheetCount() const;
+    // The side on show, from 1; 0 without sides.
+    int ShownSheet() const;
+    // The first page on a side; 0 for a blank one.
+    int FirstPageOnSheet(int sheet) const;
+    // Turns to a side, blank ones too; during a layout pass the pass page
+    // follows. Raises EPagePrinter when there are sides and n is outside them.
+    void GoToSheet(int sheet);
+
 signals:
     void WheelDown();
     void WheelUp();
@@ -91,6 +116,18 @@ private:
     QSize PaintSurfaceSize(const cvp::pageprinter::TPreviewPage& page) const;
     void UpdateScrollRanges();
     void PaintBackground(QPainter& painter, const QSize& surface);
+    void PaintOnePage(QPainter& painter, const cvp::pageprinter::TPreviewLayout& layout);
+
+    // Sheet view (SheetView.cpp).
+    const TPreviewSheets& Sheets() const;
+    void PaintSheetSide(QPainter& painter, const cvp::pageprinter::TPreviewLayout& layout);
+    // From a page's own coordinates (its sheet's top-left at the origin, at
+    // the zoom on show) to the layout's, for one cell of the side.
+    QTransform CellTransform(const cvp::pageprinter::TPreviewLayout& layout, int cell) const;
+    QRect SheetHighlightRect() const;
+    // The side turned to stays on show while the page on show and the plan
+    // stay as they were.
+    void RememberSheet(int sheet);
 
     cvp::pageprinter::TPagePrinter& pp_;
     QColor color_;
@@ -98,6 +135,13 @@ private:
     int highlightPage_ = 0;
     QRect highlightBox_;
     int passPage_ = 0;
+
+    bool sheetView_ = false;
+    cvp::printing::TSheetOptions sheetOptions_;
+    mutable TPreviewSheets sheets_;
+    int sheet_ = 0;
+    int sheetPage_ = 0;
+    uint64_t sheetGeneration_ = 0;
 };
 
 }  // namespace cvp::shell

@@ -109,6 +109,10 @@ std::optional<bool> Flag(const QSettings& user, const char* key) {
 
 }  // namespace
 
+bool StoredSheetView() {
+    return Flag(UserSettings(), "MainForm/SheetView").value_or(false);
+}
+
 TStoredPageSetup ReadStoredPageSetup() {
     QSettings user = UserSettings();
     TStoredPageSetup setup;

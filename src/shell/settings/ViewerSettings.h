@@ -35,6 +35,10 @@ struct TStoredTexts {
 };
 TStoredTexts ReadStoredTexts();
 
+// "MainForm/SheetView": whether the preview showed sheets; false when
+// missing or not true/false.
+bool StoredSheetView();
+
 // Page Setup's margins (in the page printer's unit), border sides ("tblr",
 // any of them), page numbers and how reports are read and laid out, under
 // "PageSetup"; a value missing or of the wrong kind is left out.

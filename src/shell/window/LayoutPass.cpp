@@ -160,14 +160,7 @@ void TfrmPreview::RenderDocument() {
     progressBarPanel->setVisible(false);
     ShowPageStatus(0);
     dxProgressBar1->setValue(0);
-    QStringList pages;
-    for (int i = 1; i <= pp.PageCount(); ++i)
-        pages.append(QString::number(i));
-    dxGoToPage->Fill(pages);
-    if (!pages.isEmpty()) {
-        QSignalBlocker block(dxGoToPage);
-        dxGoToPage->setCurrentIndex(0);
-    }
+    FillGoToList();
     SetCommandsEnabled(true);
     passRunning_ = false;
     lastPassFailed_ = !succeeded;
@@ -201,10 +194,24 @@ void TfrmPreview::SetCommandsEnabled(bool enabled) {
         action->setEnabled(viewing);
 }
 
+void TfrmPreview::FillGoToList() {
+    const int count =
+        previewPanel->SheetView() ? previewPanel->SheetCount() : PagePrinter().PageCount();
+    QStringList entries;
+    for (int i = 1; i <= count; ++i)
+        entries.append(QString::number(i));
+    dxGoToPage->Fill(entries);
+    if (!entries.isEmpty()) {
+        QSignalBlocker block(dxGoToPage);
+        dxGoToPage->setCurrentIndex(0);
+    }
+}
+
 void TfrmPreview::UpdateNavigation() {
     const auto& pp = PagePrinter();
-    const int page = pp.PageNumber();
-    const int count = pp.PageCount();
+    const bool sheets = previewPanel->SheetView();
+    const int page = sheets ? previewPanel->ShownSheet() : pp.PageNumber();
+    const int count = sheets ? previewPanel->SheetCount() : pp.PageCount();
     if (passRunning_) {
         // the pass switches the page commands on again when it ends
         ShowPageStatus(0);

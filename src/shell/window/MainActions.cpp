@@ -91,6 +91,8 @@ void TfrmPreview::CreateActions() {
     actFindPrev =
         make("actFindPrev", "Find &Previous", QKeySequence("Shift+F3"), "Find the Previous Match");
     actExit = make("actExit", "Exit", QKeySequence(), "Exit Application");
+    actSheetView = make("actSheetView", "&Sheets", QKeySequence(),
+                        "Show the pages as they will print on the sheets");
     actOpen = make("actOpen", "&Open", QKeySequence("Ctrl+O"), "Open File");
     actAbout =
         make("actAbout", "About Preview", QKeySequence(), "Show the Corvane Preview About Screen");
@@ -107,8 +109,10 @@ void TfrmPreview::CreateActions() {
     actMenuBar = make("actMenuBar", "Menu Bar", QKeySequence(), QString());
     actMain = make("actMain", "Main Toolbar", QKeySequence(), QString());
     for (QAction* check : {actAutoScale, actAskView, actFontBar, actNavigateBar, actPrinterBar,
-                           actZoomBar, actMenuBar, actMain})
+                           actZoomBar, actMenuBar, actMain, actSheetView})
         check->setCheckable(true);
+    // Set from the stored settings too, not only by the user.
+    connect(actSheetView, &QAction::toggled, this, &TfrmPreview::SheetViewToggled);
 
     UseDesktopIconTheme();
     auto icon = [st](QAction* action, const QStringList& names, QStyle::StandardPixmap fallback) {
@@ -235,6 +239,8 @@ void TfrmPreview::CreateMenus() {
     view->addAction(actZoomIn);
     view->addAction(actZoomOut);
     copy("Zoom", dxZoom, view);
+    view->addSeparator();
+    view->addAction(actSheetView);
     QMenu* options = bar->addMenu("&Options");
     options->setObjectName("mnuOptions");
     options->addAction(FieldAction(Captioned("Colour Scheme", dxThemeCombo, this), options));
@@ -271,6 +277,7 @@ void TfrmPreview::CreateToolBars() {
     zoom->addAction(actZoomOut);
     zoom->addSeparator();
     zoom->addWidget(Captioned("Zoom", dxZoom, zoom));
+    withCaption(zoom, actSheetView);
     zoom->addSeparator();
     zoom->addAction(actZoomIn);
     // Three rows, so that every command shows on a screen 1024 pixels wide.

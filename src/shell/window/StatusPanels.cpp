@@ -129,6 +129,12 @@ void TfrmPreview::ShowLayoutMessages(const std::vector<std::string>& messages) {
 
 void TfrmPreview::ShowPageStatus(int pageNumber) {
     const auto& pp = PagePrinter();
+    if (previewPanel && previewPanel->SheetView()) {
+        const int shown = pageNumber != 0 ? pageNumber : previewPanel->ShownSheet();
+        pageStatusPanel->setText(
+            QString("Sheet %1 of %2").arg(shown).arg(previewPanel->SheetCount()));
+        return;
+    }
     // During a pass the page on show is the one the user turned to, not the
     // one being laid out.
     const int shown = pageNumber != 0 ? pageNumber

@@ -316,6 +316,7 @@ void TfrmPreview::ApplyInitialSettings() {
                 dxPDFzoom->setValue(*stored.pdfZoom);
         }
         MaxLines = StoredMaxLines();
+        actSheetView->setChecked(StoredSheetView());
     }
     ShowZoomText(previewPanel->ZoomPercent());
     AutoFontSize = 12;

@@ -116,8 +116,14 @@ public:
     // the pass that follows shows the page holding it.
     void KeepPlace();
     void SetCommandsEnabled(bool enabled);
+    // The page commands, the go-to list and the status bar go by page, or
+    // by side of paper in sheet view.
     void UpdateNavigation();
     void ShowPageStatus(int pageNumber);
+    // The print choices (pages per sheet and their layout, page set, reverse
+    // order, borders, sides) have changed: sheet view shows the sides as they
+    // will now print (SheetCommands.cpp).
+    void JobChoicesChanged();
     // Says in the status bar what the last pass found, or hides the panel.
     void ShowLayoutMessages(const std::vector<std::string>& messages);
     // Reads the report on show with carriage control or without, and lays
@@ -204,6 +210,8 @@ public:
     QAction* actFind = nullptr;
     QAction* actFindNext = nullptr;
     QAction* actFindPrev = nullptr;
+    // Pages or sheets: the preview shows the sides of paper as they will print.
+    QAction* actSheetView = nullptr;
     TFindBar* findBar = nullptr;
 
     // --- bar lists and status bar ------------------------------------------------
@@ -309,6 +317,14 @@ private:
     // The find bar and its commands (FindCommands.cpp).
     void CreateFindBar();
     void FindCommand(QAction* sender);
+    // Sheet view on or off, and the sheets' options resolved anew
+    // (SheetCommands.cpp).
+    void SheetViewToggled(bool on);
+    void ResolveSheetOptions();
+    // The go-to list's entries: the pages, or the sides in sheet view.
+    void FillGoToList();
+    // First, previous, next or last side in sheet view.
+    void TurnSheet(QAction* sender);
 
     void ShowZoomText(int percent);
     bool FormKeyPress(QKeyEvent* event);

@@ -137,6 +137,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("dxThemeCombo_Text", window.dxThemeCombo->Text());
     user.setValue("dxZoom_Text", window.dxZoom->Text());
     user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
+    user.setValue("SheetView", window.actSheetView->isChecked());
     user.endGroup();
     WriteStoredPageSetup(user, window.PageSetupToKeep());
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);

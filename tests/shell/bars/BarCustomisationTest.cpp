@@ -58,7 +58,8 @@ TEST_F(BarCustomisation, MenusHoldTheListsAndTheirCopiesFollowTheOriginals) {
     EXPECT_EQ(ActionNames(edit).mid(0, 7),
               (QStringList{"actCopyAll", "|", "item_dxFont", "item_dxFontSize", "actAutoScale", "|",
                            "item_dxHistory"}));
-    EXPECT_EQ(ActionNames(view), (QStringList{"actZoomIn", "actZoomOut", "item_dxZoom"}));
+    EXPECT_EQ(ActionNames(view),
+              (QStringList{"actZoomIn", "actZoomOut", "item_dxZoom", "|", "actSheetView"}));
 
     edit->popup(QPoint(0, 0));
     auto* size = edit->findChild<QComboBox*>("dxFontSize_copy");

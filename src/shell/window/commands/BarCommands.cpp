@@ -80,6 +80,7 @@ void TfrmPreview::CreateBarItems() {
     for (QAction* action : {actNextPage, actLastPage, actZoomIn, actZoomOut})
         command("View", action);
     field("View", "Zoom", dxZoom);
+    command("View", actSheetView);
     menu("Help", "mnuHelp");
     command("Help", actAbout);
     command("Help", actHelp);

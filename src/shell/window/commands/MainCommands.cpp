@@ -24,8 +24,11 @@ namespace cvp::shell {
 void TfrmPreview::actExecute(QAction* sender) {
     auto& pp = PagePrinter();
     try {
-        if (passRunning_ && (sender == actFirstPage || sender == actPrevPage ||
-                             sender == actNextPage || sender == actLastPage)) {
+        const bool turning = sender == actFirstPage || sender == actPrevPage ||
+                             sender == actNextPage || sender == actLastPage;
+        if (turning && previewPanel->SheetView()) {
+            TurnSheet(sender);
+        } else if (passRunning_ && turning) {
             // The pages recorded so far, the last of them still growing.
             const int count = pp.PageCount();
             const int shown = previewPanel->ShownPage();
@@ -138,7 +141,10 @@ void TfrmPreview::dxGoToPageChange() {
     if (!ok)
         page = 1;
     try {
-        if (page != PagePrinter().PageNumber())
+        if (previewPanel->SheetView()) {
+            if (page != previewPanel->ShownSheet())
+                previewPanel->GoToSheet(page);
+        } else if (page != PagePrinter().PageNumber())
             previewPanel->GoToPage(page);
     } catch (const cvp::pageprinter::EPagePrinter& e) {
         cvp::support::ShowMessageText(e.what());
@@ -157,6 +163,8 @@ void TfrmPreview::dxPrinterChange() {
     } catch (const std::exception& e) {
         cvp::support::ShowMessageText(e.what());
     }
+    // Another queue has other defaults for the sheets.
+    ResolveSheetOptions();
     RequestLayout();
 }
 

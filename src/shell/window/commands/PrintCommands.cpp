@@ -28,6 +28,7 @@ void TfrmPreview::PrintCommand() {
     if (const std::string& file = dialog.PrintedToFile(); !file.empty())
         hintPanel->setText("Printed to " + QFile::decodeName(file.c_str()));
     FillPrinterList();
+    JobChoicesChanged();
     RequestLayout();
 }
 
@@ -35,6 +36,7 @@ void TfrmPreview::PrintSetupCommand() {
     TfrmPrintSetup dialog(this, PagePrinter().Printer(), SkinName);
     dialog.exec();
     FillPrinterList();
+    ResolveSheetOptions();
     RequestLayout();
 }
 

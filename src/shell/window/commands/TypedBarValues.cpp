@@ -43,12 +43,17 @@ void TfrmPreview::dxGoToPageEntered() {
     }
     bool ok = false;
     const int page = typed.toInt(&ok);
+    const bool sheets = previewPanel->SheetView();
     try {
         // A text that is no number is refused with the same words as a
         // number out of range.
-        previewPanel->GoToPage(ok ? page : 0);
+        if (sheets)
+            previewPanel->GoToSheet(ok ? page : 0);
+        else
+            previewPanel->GoToPage(ok ? page : 0);
     } catch (const cvp::pageprinter::EPagePrinter& e) {
-        dxGoToPage->RestoreText(QString::number(PagePrinter().PageNumber()));
+        dxGoToPage->RestoreText(
+            QString::number(sheets ? previewPanel->ShownSheet() : PagePrinter().PageNumber()));
         cvp::support::ShowMessageText(e.what());
     }
     UpdateNavigation();
