@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
 #include "helpers/Judges.h"
+#include "helpers/PdfSheets.h"
 #include "helpers/RunProgram.h"
 #include "helpers/TwoTrayPpd.h"
 
@@ -33,22 +33,14 @@ std::string Report(int pages) {
 // The page markers of each sheet side in reading order, joined by "+";
 // "" for a blank side.
 Strings Sides(const std::string& pdf) {
-    auto run = RunProgram({"pdftotext", "-layout", pdf, "-"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
     Strings sides;
-    std::string side;
-    for (char c : run.out) {
-        if (c != '\f') {
-            side += c;
-            continue;
-        }
+    static const std::regex marker("PAGE-[0-9]+");
+    for (const std::string& side : cvp::test::PdfSheetTexts(pdf)) {
         std::string markers;
-        static const std::regex marker("PAGE-[0-9]+");
         for (auto it = std::sregex_iterator(side.begin(), side.end(), marker);
              it != std::sregex_iterator(); ++it)
             markers += (markers.empty() ? "" : "+") + it->str();
         sides.push_back(markers);
-        side.clear();
     }
     return sides;
 }

@@ -13,6 +13,7 @@
 #include "helpers/CupsJobs.h"
 #include "helpers/CupsTestServer.h"
 #include "helpers/Judges.h"
+#include "helpers/PdfSheets.h"
 #include "helpers/RunProgram.h"
 #include "printing/TSMPrinter.h"
 
@@ -40,20 +41,12 @@ std::string Report(int pages) {
 
 // The first word of each sheet.
 Strings SheetHeads(const std::string& pdf) {
-    auto run = RunProgram({"pdftotext", "-layout", pdf, "-"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
     Strings heads;
-    std::string sheet;
-    for (char c : run.out) {
-        if (c != '\f') {
-            sheet += c;
-            continue;
-        }
+    for (const std::string& sheet : cvp::test::PdfSheetTexts(pdf)) {
         std::istringstream words(sheet);
         std::string first;
         words >> first;
         heads.push_back(first);
-        sheet.clear();
     }
     return heads;
 }
