@@ -3,8 +3,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "shell/dialogs/ShownJobChoices.h"
+#include "shell/dialogs/TPaperQualityBox.h"
+#include "shell/dialogs/TTwoSidedBox.h"
 
 namespace cvp::shell {
 
@@ -12,8 +17,10 @@ using cvp::printing::TDeviceProperties;
 using cvp::printing::TPrinterOrientation;
 
 TDevicePropertiesDialog::TDevicePropertiesDialog(QWidget* parent,
-                                                 const TDeviceProperties& properties)
-    : QDialog(parent) {
+                                                 const TDeviceProperties& properties,
+                                                 const cvp::printing::TQueueProfile* profile,
+                                                 const cvp::printing::TJobChoices* choices)
+    : QDialog(parent), profile_(profile) {
     setObjectName("TDevicePropertiesDialog");
     setWindowTitle(QString::fromStdString(properties.printerName) + " Properties");
     const auto& options = properties.options;
@@ -58,11 +65,29 @@ TDevicePropertiesDialog::TDevicePropertiesDialog(QWidget* parent,
     form->addRow("&Copies:", edCopies);
     form->addRow("&Orientation:", cmbOrientation);
     form->addRow("&Paper:", cmbPaper);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    if (choices) {
+        const cvp::printing::TJobChoices shown = ShownJobChoices(profile, *choices);
+        auto* sides = new QGroupBox("Two-sided", this);
+        twoSided = new TTwoSidedBox(sides);
+        twoSided->IsLandscape = [this] {
+            const int o = cmbOrientation->currentIndex();
+            return o >= 0 && o < static_cast<int>(orientations_.size()) &&
+                   orientations_[static_cast<size_t>(o)] == TPrinterOrientation::poLandscape;
+        };
+        twoSided->Show(profile, shown.sides);
+        (new QVBoxLayout(sides))->addWidget(twoSided);
+        auto* paper = new QGroupBox("Paper and Quality", this);
+        paperQuality = new TPaperQualityBox(paper);
+        paperQuality->Show(profile, shown);
+        (new QVBoxLayout(paper))->addWidget(paperQuality);
+        layout->addWidget(sides);
+        layout->addWidget(paper);
+    }
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
     layout->addWidget(buttons);
 }
 
@@ -75,10 +100,22 @@ void TDevicePropertiesDialog::Store(TDeviceProperties& properties) const {
         properties.media = cmbPaper->currentData().toString().toStdString();
 }
 
+void TDevicePropertiesDialog::Store(cvp::printing::TJobChoices& choices) const {
+    if (!twoSided)
+        return;
+    cvp::printing::TJobChoices shown = ShownJobChoices(profile_, choices);
+    shown.sides = twoSided->Sides();
+    paperQuality->Store(shown);
+    choices = OpenDefaults(profile_, shown);
+}
+
 void TDevicePropertiesPromptDialog::Edit(TDeviceProperties& properties) {
-    TDevicePropertiesDialog dialog(parent_, properties);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.Store(properties);
+    TDevicePropertiesDialog dialog(parent_, properties, profile_, choices_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.Store(properties);
+    if (choices_)
+        dialog.Store(*choices_);
 }
 
 }  // namespace cvp::shell

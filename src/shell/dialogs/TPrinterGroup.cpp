@@ -26,7 +26,7 @@ QLabel* ValueLabel(const char* name, QWidget* parent) {
 }  // namespace
 
 TPrinterGroup::TPrinterGroup(cvp::printing::TSMPrinter* printer, QWidget* parent)
-    : QGroupBox("Printer", parent), printer_(printer) {
+    : QGroupBox("Printer", parent), Choices(printer), printer_(printer) {
     setObjectName("grpPrinter");
     cmbPrnName = new QComboBox(this);
     cmbPrnName->setObjectName("cmbPrnName");
@@ -38,11 +38,11 @@ TPrinterGroup::TPrinterGroup(cvp::printing::TSMPrinter* printer, QWidget* parent
     lblTypeValue = ValueLabel("lblTypeValue", this);
     lblWhereValue = ValueLabel("lblWhereValue", this);
     lblCommentValue = ValueLabel("lblCommentValue", this);
-    chpPrintToFile = new QCheckBox("Print To File", this);
+    chpPrintToFile = new QCheckBox("Print To &File", this);
     chpPrintToFile->setObjectName("chpPrintToFile");
 
     auto* grid = new QGridLayout(this);
-    auto* nameLabel = new QLabel("Name", this);
+    auto* nameLabel = new QLabel("&Name", this);
     nameLabel->setBuddy(cmbPrnName);
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(cmbPrnName, 0, 1);
@@ -105,7 +105,7 @@ void TPrinterGroup::btnPropertiesClick() {
     if (!printer_)
         return;
     try {
-        TDevicePropertiesPromptDialog prompt(window());
+        TDevicePropertiesPromptDialog prompt(window(), Choices.Profile(), Choices.Current());
         printer_->ShowDeviceProperties(prompt);
     } catch (const std::exception& e) {
         cvp::support::ShowMessageText(e.what());

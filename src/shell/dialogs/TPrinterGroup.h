@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "printing/TSMPrinter.h"
+#include "shell/dialogs/TPrinterChoices.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,9 @@ public:
     QCheckBox* chpPrintToFile = nullptr;
 
     int OpeningPrinterIndex = -1;
+    // The job choices per printer as this dialog edits them; Properties
+    // edits those of the current printer.
+    TPrinterChoices Choices;
 
     void RefreshPrinterInfo();
     // The printer and device settings the group was opened with.

@@ -13,11 +13,16 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <vector>
 
 #include "pageprinter/PageRange.h"
 #include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/ShownJobChoices.h"
+#include "shell/dialogs/TPageHandlingPage.h"
+#include "shell/dialogs/TPaperQualityBox.h"
 #include "shell/dialogs/TPrinterGroup.h"
+#include "shell/dialogs/TTwoSidedBox.h"
 #include "support/MessageText.h"
 
 namespace cvp::shell {
@@ -70,13 +75,14 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setObjectName("cxPageControl1");
     auto* options = new QWidget(cxPageControl1);
-    cxPageControl1->addTab(options, "Options");
+    options->setObjectName("tabGeneral");
+    cxPageControl1->addTab(options, "Gene&ral");
 
     printerGroup = new TPrinterGroup(pagePrinter.Printer(), options);
 
     auto* range = new QGroupBox("Print Range", options);
     range->setObjectName("grpPrintRange");
-    rbAll = new QRadioButton("All", range);
+    rbAll = new QRadioButton("&All", range);
     rbAll->setObjectName("rbAll");
     rbAll->setChecked(true);
     rbCurrent = new QRadioButton("Curr&ent Page", range);
@@ -85,7 +91,7 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     rbPages->setObjectName("rbPages");
     edPages = new QLineEdit(range);
     edPages->setObjectName("edPages");
-    RadioButton4 = new QRadioButton("Selection", range);
+    RadioButton4 = new QRadioButton("&Selection", range);
     RadioButton4->setObjectName("RadioButton4");
     RadioButton4->setEnabled(false);
     auto* hint =
@@ -110,19 +116,25 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     edNumCopies = new QSpinBox(copies);
     edNumCopies->setObjectName("edNumCopies");
     edNumCopies->setRange(1, 9999);
-    chkCollate = new QCheckBox("Collate", copies);
+    chkCollate = new QCheckBox("C&ollate", copies);
     chkCollate->setObjectName("chkCollate");
     imgCollate = new QLabel(copies);
     imgCollate->setObjectName("imgCollate");
     imgCollate->setFixedSize(100, 60);
-    auto* copiesLabel = new QLabel("Number Of Copies", copies);
+    chkReverse = new QCheckBox("Re&verse order", copies);
+    chkReverse->setObjectName("chkReverse");
+    chkHold = new QCheckBox("Hold the job &until released", copies);
+    chkHold->setObjectName("chkHold");
+    auto* copiesLabel = new QLabel("Number Of &Copies", copies);
     copiesLabel->setBuddy(edNumCopies);
     auto* copiesGrid = new QGridLayout(copies);
     copiesGrid->addWidget(copiesLabel, 0, 0);
     copiesGrid->addWidget(edNumCopies, 0, 1);
     copiesGrid->addWidget(imgCollate, 1, 0, 2, 1);
     copiesGrid->addWidget(chkCollate, 1, 1);
-    copiesGrid->setRowStretch(3, 1);
+    copiesGrid->addWidget(chkReverse, 2, 1);
+    copiesGrid->addWidget(chkHold, 3, 0, 1, 2);
+    copiesGrid->setRowStretch(4, 1);
 
     auto* optionsGrid = new QGridLayout(options);
     optionsGrid->addWidget(printerGroup, 0, 0, 1, 2);
@@ -130,6 +142,19 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     optionsGrid->addWidget(copies, 1, 1);
     optionsGrid->setColumnStretch(0, 1);
     optionsGrid->setColumnStretch(1, 1);
+
+    pageHandling = new TPageHandlingPage(cxPageControl1);
+    pageHandling->twoSided->IsLandscape = [this] {
+        return pagePrinter_.Orientation() == cvp::printing::TPrinterOrientation::poLandscape;
+    };
+    cxPageControl1->addTab(pageHandling, "Page &Handling");
+    auto* paperPage = new QWidget(cxPageControl1);
+    paperPage->setObjectName("tabPaperQuality");
+    paperQuality = new TPaperQualityBox(paperPage);
+    auto* paperColumn = new QVBoxLayout(paperPage);
+    paperColumn->addWidget(paperQuality);
+    paperColumn->addStretch(1);
+    cxPageControl1->addTab(paperPage, "Paper and Qualit&y");
 
     const TDialogFrame frame = BuildDialogFrame(this, cxPageControl1, skinName, 0);
     dxRibbon1 = frame.strip;
@@ -140,6 +165,10 @@ TfrmPrint::TfrmPrint(QWidget* owner, cvp::pageprinter::TPagePrinter& pagePrinter
     connect(printerGroup, &TPrinterGroup::PrinterInfoRefreshed, this, &TfrmPrint::RefreshCopies);
     connect(printerGroup, &TPrinterGroup::PrinterInfoRefreshed, this, &TfrmPrint::PrinterChosen);
     connect(chkCollate, &QCheckBox::toggled, this, &TfrmPrint::chkCollateClick);
+    connect(pageHandling, &TPageHandlingPage::Edited, this, &TfrmPrint::ChoicesEdited);
+    connect(paperQuality, &TPaperQualityBox::Edited, this, &TfrmPrint::ChoicesEdited);
+    for (QCheckBox* box : {chkReverse, chkHold})
+        connect(box, &QCheckBox::toggled, this, &TfrmPrint::ChoicesEdited);
     for (QRadioButton* button : {rbAll, rbCurrent, rbPages, RadioButton4})
         connect(button, &QRadioButton::clicked, this, [this, button] { rbPageSelClick(button); });
     connect(edPages, &QLineEdit::textChanged, this, &TfrmPrint::edPagesPropertiesChange);
@@ -168,6 +197,8 @@ void TfrmPrint::RefreshCopies() {
 }
 
 void TfrmPrint::PrinterChosen() {
+    if (!printing_)
+        ShowChoices();
     if (layingOut_ || printing_ || !LayOutAgain || printerGroup->CurrentPage() == laidOutFor_) {
         ShowPageCount();
         return;
@@ -192,6 +223,36 @@ void TfrmPrint::ShowPageCount() {
     shownPageCount_ = count;
     lblPageCount->setText(count == 1 ? QString("The report has 1 page.")
                                      : QString("The report has %1 pages.").arg(count));
+}
+
+void TfrmPrint::ShowChoices() {
+    TPrinterChoices& choices = printerGroup->Choices;
+    const cvp::printing::TQueueProfile* profile = choices.Profile();
+    cvp::printing::TJobChoices* chosen = choices.Current();
+    const cvp::printing::TJobChoices shown =
+        ShownJobChoices(profile, chosen ? *chosen : cvp::printing::TJobChoices{});
+    showingChoices_ = true;
+    pageHandling->Show(profile, shown);
+    paperQuality->Show(profile, shown);
+    chkReverse->setChecked(shown.reverse.value_or(false));
+    chkHold->setChecked(shown.hold);
+    // Without a printer there is nothing to choose for.
+    for (QWidget* control : std::initializer_list<QWidget*>{chkReverse, chkHold, pageHandling})
+        control->setEnabled(chosen != nullptr);
+    showingChoices_ = false;
+}
+
+void TfrmPrint::ChoicesEdited() {
+    cvp::printing::TJobChoices* chosen = printerGroup->Choices.Current();
+    if (showingChoices_ || !chosen)
+        return;
+    const cvp::printing::TQueueProfile* profile = printerGroup->Choices.Profile();
+    cvp::printing::TJobChoices shown = ShownJobChoices(profile, *chosen);
+    pageHandling->Store(shown);
+    paperQuality->Store(shown);
+    shown.reverse = chkReverse->isChecked();
+    shown.hold = chkHold->isChecked();
+    *chosen = OpenDefaults(profile, shown);
 }
 
 void TfrmPrint::chkCollateClick() {
@@ -222,8 +283,10 @@ void TfrmPrint::btnOKClick() {
     printing_ = false;
     // the close query
     btnCancel->setEnabled(true);
-    if (AllowClose)
-        accept();
+    if (!AllowClose)
+        return;
+    printerGroup->Choices.Keep();
+    accept();
 }
 
 bool TfrmPrint::PrintAsChosen() {
@@ -263,6 +326,10 @@ bool TfrmPrint::PrintAsChosen() {
             }
         }
         pp.SetPrintToFile(printerGroup->chpPrintToFile->isChecked());
+        if (auto* printer = pp.Printer()) {
+            const cvp::printing::TJobChoices* chosen = printerGroup->Choices.Current();
+            printer->JobChoices = chosen ? *chosen : cvp::printing::TJobChoices{};
+        }
         printedToFile_.clear();
         // The file a job into a file wrote, for the window to name.
         auto printed = [&] {

@@ -1,7 +1,10 @@
 #pragma once
-// The Print dialog: printer, page range, copies and collation. OK prints the
-// page printer's recorded pages right away and closes when the job is done;
-// Cancel goes back to the printer and settings the dialog found.
+// The Print dialog: printer, page range, copies and collation (General);
+// two-sided printing, pages per sheet and the page set (Page Handling); paper
+// source and type, quality and colour (Paper and Quality). OK prints the
+// page printer's recorded pages right away with the job choices made, keeps
+// those choices for the printer and closes when the job is done; Cancel goes
+// back to the printer and settings the dialog found.
 
 #include <QDialog>
 #include <functional>
@@ -20,6 +23,8 @@ class QTabWidget;
 
 namespace cvp::shell {
 
+class TPageHandlingPage;
+class TPaperQualityBox;
 class TPrinterGroup;
 
 class TfrmPrint : public QDialog {
@@ -40,6 +45,10 @@ public:
     QSpinBox* edNumCopies = nullptr;
     QCheckBox* chkCollate = nullptr;
     QLabel* imgCollate = nullptr;
+    QCheckBox* chkReverse = nullptr;
+    QCheckBox* chkHold = nullptr;
+    TPageHandlingPage* pageHandling = nullptr;
+    TPaperQualityBox* paperQuality = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
@@ -68,6 +77,9 @@ private:
     // paper other than the one the pages were laid out for is made now.
     void PrinterChosen();
     void ShowPageCount();
+    // The current printer's job choices into the controls, and back.
+    void ShowChoices();
+    void ChoicesEdited();
     void chkCollateClick();
     void rbPageSelClick(QRadioButton* sender);
     void edPagesPropertiesChange();
@@ -81,6 +93,7 @@ private:
     std::optional<std::pair<int, cvp::printing::TDeviceCaps>> laidOutFor_;
     bool printing_ = false;
     bool layingOut_ = false;
+    bool showingChoices_ = false;
     int shownPageCount_ = 0;
     std::string printedToFile_;
 };

@@ -22,7 +22,10 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* owner, cvp::printing::TSMPrinter* printe
     btnCancel = frame.cancel;
     resize(511, 230);
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        printerGroup->Choices.Keep();
+        accept();
+    });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmPrintSetup::reject);
     printerGroup->RefreshPrinterInfo();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Print Setup: the printer and its properties, without printing. OK keeps
-// the printer chosen; Cancel goes back to the printer and settings it found.
+// the printer chosen and the job choices made in its properties; Cancel goes
+// back to the printer and settings it found.
 
 #include <QDialog>
 

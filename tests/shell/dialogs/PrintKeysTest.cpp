@@ -1,6 +1,7 @@
 // Printing from the real window on an X server (xvfb-run), driven by the
 // keys a user presses, sent by xdotool: Ctrl+P opens the Print dialog and
-// Enter prints, into a queue of a private CUPS scheduler; Landscape chosen in
+// Enter prints, into a queue of a private CUPS scheduler; two-sided printing
+// and two pages a sheet are chosen with the keys alone; Landscape chosen in
 // Page Setup stays after another printer is chosen in the Printer bar list;
 // and neither a print into a file nor Save as PDF writes over the report
 // opened with Ctrl+O.
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,7 +23,9 @@
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/dialogs/PrintToFileBox.h"
+#include "shell/dialogs/TPageHandlingPage.h"
 #include "shell/dialogs/TPrinterGroup.h"
+#include "shell/dialogs/TTwoSidedBox.h"
 #include "shell/dialogs/TfrmPageSetup.h"
 #include "shell/dialogs/TfrmPrint.h"
 #include "shell/support/CupsWindowTest.h"
@@ -129,6 +133,50 @@ TEST_F(PrintOnScreen, CtrlPThenEnterPrintsEveryPage) {
     const auto text = cvp::test::RunProgram({"pdftotext", out, "-"});
     for (const char* line : {"page 1 line 1", "page 2 line 1", "page 3 line 1"})
         EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+    w.reset();
+    cupsSetServer(nullptr);
+}
+
+// Ctrl+P, Ctrl+Tab to Page Handling, Alt+B for both sides, Alt+P to pages
+// per sheet, Down to two, Enter.
+TEST_F(PrintOnScreen, TwoSidedAndTwoASheetChosenByKeys) {
+    if (std::getenv(kChildVariable) == nullptr)
+        GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
+    cvp::test::CupsTestServer server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    FollowServer();
+    auto w = Start({WriteReport("four.txt", 4)});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto& pp = w->PagePrinter();
+    auto idle = [&] { return pp.PageCount() > 0 && !w->Busy && !w->LayoutRequested(); };
+    ASSERT_TRUE(WaitFor(idle));
+    ASSERT_EQ(pp.PageCount(), 4);
+
+    bool shown = false;
+    OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+        shown = true;
+        Focus(d);
+        PressKeys({"ctrl+Tab"});
+        ASSERT_TRUE(WaitFor([&] { return d->cxPageControl1->currentIndex() == 1; }));
+        PressKeys({"alt+b"});
+        ASSERT_TRUE(WaitFor([&] { return d->pageHandling->twoSided->chkTwoSided->isChecked(); }));
+        PressKeys({"alt+p"});
+        QComboBox* perSheet = d->pageHandling->cmbPagesPerSheet;
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == perSheet; }));
+        PressKeys({"Down"});
+        ASSERT_TRUE(WaitFor([&] { return perSheet->currentText() == "2"; }));
+        PressKeys({"Return"});
+        ASSERT_TRUE(WaitFor([&] { return !d->isVisible(); }));
+    });
+    Focus(w.get());
+    PressKeys({"ctrl+p"});
+    ASSERT_TRUE(WaitFor([&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(cvp::test::WaitUntilJobsDone(server));
+    const auto job = cvp::test::JobAttributes(server, cvp::test::LastJobId(server));
+    EXPECT_EQ(job.count("sides") ? job.at("sides") : "", "two-sided-long-edge");
+    const std::string out = server.DevicePath(server.DefaultQueue());
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(PdfInfo(out, "Pages"), "2") << "four pages on two sheets";
     w.reset();
     cupsSetServer(nullptr);
 }
@@ -311,7 +359,7 @@ TEST(PrintOnScreenParent, RunsUnderXvfb) {
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "QT_QPA_PLATFORM=xcb",
          std::string(kChildVariable) + "=1", self, "--gtest_filter=PrintOnScreen.*"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("[  PASSED  ] 3 tests"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("[  PASSED  ] 4 tests"), std::string::npos) << result.out;
 }
 
 }  // namespace
