@@ -321,6 +321,10 @@ private:
     // (SheetCommands.cpp).
     void SheetViewToggled(bool on);
     void ResolveSheetOptions();
+    // The printer's kept job choices into the printer, when it is another
+    // printer than last time (or always, again).
+    void TakeStoredJobChoices(bool again);
+    std::string choicesQueue_;
     // The go-to list's entries: the pages, or the sides in sheet view.
     void FillGoToList();
     // First, previous, next or last side in sheet view.

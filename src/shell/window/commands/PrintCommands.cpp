@@ -36,6 +36,8 @@ void TfrmPreview::PrintSetupCommand() {
     TfrmPrintSetup dialog(this, PagePrinter().Printer(), SkinName);
     dialog.exec();
     FillPrinterList();
+    // Its Properties may have kept other choices for the printer.
+    TakeStoredJobChoices(true);
     ResolveSheetOptions();
     RequestLayout();
 }

@@ -9,6 +9,8 @@
 #include "printing/JobTicket.h"
 #include "printing/TSMPrinter.h"
 #include "shell/preview/TPreviewPanel.h"
+#include "shell/settings/StoredJobChoices.h"
+#include "shell/settings/ViewerSettings.h"
 #include "shell/window/TfrmPreview.h"
 
 namespace cvp::shell {
@@ -31,9 +33,26 @@ cvp::printing::TSheetOptions SheetOptionsFor(cvp::printing::TSMPrinter* printer)
 
 }  // namespace
 
+// The sheets follow the choices kept for the printer on show until the
+// print dialog makes others.
+void TfrmPreview::TakeStoredJobChoices(bool again) {
+    cvp::printing::TSMPrinter* printer = PagePrinter().Printer();
+    if (!printer)
+        return;
+    const int index = printer->SelectedIndex();
+    const auto& list = printer->PrinterList();
+    const std::string queue =
+        index >= 0 && index < static_cast<int>(list.size()) ? list[index].second.Device : "";
+    if (queue.empty() || (queue == choicesQueue_ && !again))
+        return;
+    choicesQueue_ = queue;
+    printer->JobChoices = ReadStoredJobChoices(UserSettings(), QString::fromStdString(queue));
+}
+
 void TfrmPreview::SheetViewToggled(bool on) {
     // The print system is asked here and when the choices change, never
     // while painting.
+    TakeStoredJobChoices(false);
     if (on)
         previewPanel->SetSheetOptions(SheetOptionsFor(PagePrinter().Printer()));
     previewPanel->SetSheetView(on);
@@ -44,6 +63,7 @@ void TfrmPreview::SheetViewToggled(bool on) {
 
 void TfrmPreview::ResolveSheetOptions() {
     // Page view has no use for them; turning sheet view on resolves them.
+    TakeStoredJobChoices(false);
     if (!previewPanel->SheetView())
         return;
     previewPanel->SetSheetOptions(SheetOptionsFor(PagePrinter().Printer()));
