@@ -84,7 +84,7 @@ void AddIppOption(DestConnection& c, const char* name, TQueueProfile& profile) {
         // Without a name of its own libcups hands back the value it was given.
         const std::string asked = IppValueFor(name, value);
         const char* label = cupsLocalizeDestValue(c.http, c.dest, c.info, name, asked.c_str());
-        option.values.push_back({value, label && *label ? label : value});
+        option.values.push_back({value, label && *label && asked != label ? label : value});
     }
     if (ipp_attribute_t* byDefault = cupsFindDestDefault(c.http, c.dest, c.info, name))
         option.defaultValue = ValueText(byDefault, 0);
