@@ -18,6 +18,8 @@ PACKAGES=(
   sqlite3 openssl xvfb xauth xdotool strace
   # real overstrike (nroff) and its plain reading (col)
   groff-base bsdextrautils
+  # localedef and the locale sources: a German date in a header, made for the test
+  locales
   # a Type 1 face that font matching must pass over
   fonts-urw-base35
   # file-type registration and the Debian package: xdg-mime answers through

@@ -41,6 +41,65 @@ std::vector<double> ParseMargins(const std::string& text) {
     return values;
 }
 
+// "--name" alone gives fallback, "--name=N" gives N.
+std::optional<int> OptionalNumber(const std::string& arg, const std::string& name, int fallback,
+                                  int low, int high) {
+    if (arg == name)
+        return fallback;
+    if (arg.compare(0, name.size() + 1, name + "=") == 0)
+        return ParseInt(name, arg.substr(name.size() + 1), low, high);
+    return std::nullopt;
+}
+
+// The page decoration's options; false when the argument is none of them.
+bool ParseDecorationOption(const std::vector<std::string>& args, size_t& i, CliOptions& o) {
+    using cvp::pageprinter::TBarColour;
+    using cvp::pageprinter::THeaderPreset;
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+        if (i + 1 >= args.size())
+            throw UsageError(a + " needs a value");
+        return args[++i];
+    };
+    if (a == "--header") {
+        o.header = value();
+    } else if (a == "--footer") {
+        o.footer = value();
+    } else if (a == "--header-preset") {
+        const std::string& v = value();
+        if (v == "none")
+            o.headerPreset = THeaderPreset::hpNone;
+        else if (v == "page")
+            o.headerPreset = THeaderPreset::hpPage;
+        else if (v == "full")
+            o.headerPreset = THeaderPreset::hpFull;
+        else
+            throw UsageError("--header-preset expects none, page or full, not \"" + v + "\"");
+    } else if (a == "--header-bold") {
+        o.headerBold = true;
+    } else if (auto first = OptionalNumber(a, "--line-numbers", 1, 0, 999999999)) {
+        o.firstLineNumber = first;
+    } else if (a == "--line-numbers-every") {
+        const std::string& v = value();
+        if (v != "1" && v != "5")
+            throw UsageError("--line-numbers-every expects 1 or 5, not \"" + v + "\"");
+        o.lineNumberStep = v == "1" ? 1 : 5;
+    } else if (auto lines = OptionalNumber(a, "--highlight-bars", 1, 1, 100)) {
+        o.barLines = *lines;
+    } else if (a == "--highlight-colour" || a == "--highlight-color") {
+        const std::string& v = value();
+        if (v == "grey" || v == "gray")
+            o.barColour = TBarColour::bcGrey;
+        else if (v == "green")
+            o.barColour = TBarColour::bcGreen;
+        else
+            throw UsageError(a + " expects grey or green, not \"" + v + "\"");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void SetAction(CliOptions& o, Action a, bool& chosen) {
     if (chosen)
         throw UsageError(
@@ -201,6 +260,8 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             o.matchCase = true;
         } else if (a == "--whole-words") {
             o.wholeWords = true;
+        } else if (ParseDecorationOption(args, i, o)) {
+            // header, footer, line numbers and bands
         } else if (ParseJobOption(args, i, o.job)) {
             o.jobChosen = true;
         } else if (a == "--quiet" || a == "-q") {
@@ -211,6 +272,13 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             positional.push_back(a);
         }
     }
+    if (o.pageNumbers && o.headerPreset &&
+        *o.headerPreset != cvp::pageprinter::THeaderPreset::hpPage)
+        throw UsageError("--page-numbers is --header-preset page; give one of the two");
+    if (o.lineNumberStep != 1 && !o.firstLineNumber)
+        throw UsageError("--line-numbers-every goes with --line-numbers");
+    if (o.barColour && o.barLines == 0)
+        throw UsageError("--highlight-colour goes with --highlight-bars");
     if (o.printer && o.noPrinter)
         throw UsageError("--printer and --no-printer exclude each other");
     if (o.action != Action::Print && (o.collate || !o.toFile.empty()))
@@ -280,7 +348,6 @@ const char* UsageText() {
            "  --size N|auto                   font size in points, or fit to the page\n"
            "  --portrait | --landscape        orientation (default: chosen by the text)\n"
            "  --margins T,B,L,R               margins in inches (default 0.5 each)\n"
-           "  --page-numbers                  footer with the page number\n"
            "  --borders tblr                  border lines on the page sides given\n"
            "  --pdf-zoom N                    PDF zoom in percent, 10 to 200 (default 100)\n"
            "  --max-lines N                   most lines per page the fit allows for (default "
@@ -288,6 +355,21 @@ const char* UsageText() {
            "  --pages LIST, --copies N        pages (e.g. 1,3,5-7,9-) and copies to print\n"
            "  --collate | --no-collate        copies as 1,2,3,1,2,3 (default) or 1,1,2,2,3,3\n"
            "  --to-file OUT.pdf               print into a PDF file instead of the printer\n"
+           "Page decoration:\n"
+           "  --header TEXT, --footer TEXT    a line above or below the text, LEFT|CENTRE|RIGHT,\n"
+           "                                  with macros: &f file name, &F full path, &d date,\n"
+           "                                  &t time, &m the file's last change, &p page,\n"
+           "                                  &N page count, &q printer, &i title, && an &;\n"
+           "                                  &d{%Y-%m-%d} gives a date by its own pattern\n"
+           "  --header-preset none|page|full  no header; \"Page N\" below the text; file name,\n"
+           "                                  date and \"Page N of M\" above it in bold\n"
+           "  --page-numbers                  the same as --header-preset page\n"
+           "  --header-bold                   header and footer in the report font's bold face\n"
+           "  --line-numbers[=START]          the report's line numbers left of its text\n"
+           "  --line-numbers-every 1|5        every line's number (default) or every fifth\n"
+           "  --highlight-bars[=N]            shade bands of N lines (default 1) behind the text\n"
+           "  --highlight-colour grey|green   the bands' colour (default green; grey when\n"
+           "                                  printing in monochrome)\n"
            "Printing, named as lp names them (the queue's defaults and lpoptions apply):\n"
            "  --sides one-sided|two-sided-long-edge|two-sided-short-edge\n"
            "  --number-up 1|2|4|6|9|16        pages per sheet\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pageprinter/PageDecoration.h"
 #include "printing/JobChoices.h"
 
 namespace cvp::app {
@@ -23,6 +24,16 @@ struct CliOptions {
     std::optional<bool> landscape;
     std::optional<std::vector<double>> margins;  // top, bottom, left, right in inches
     bool pageNumbers = false;
+    // Page decoration: header and footer lines ("left|centre|right" with the
+    // friendly macros), line numbers and bands.
+    std::optional<cvp::pageprinter::THeaderPreset> headerPreset;
+    std::optional<std::string> header;
+    std::optional<std::string> footer;
+    bool headerBold = false;
+    std::optional<int> firstLineNumber;  // empty: no line numbers
+    int lineNumberStep = 1;              // every line, or every fifth
+    int barLines = 0;                    // 0: no bands
+    std::optional<cvp::pageprinter::TBarColour> barColour;
     std::string borders;  // any of t, b, l, r
     std::optional<int> pdfZoom;
     std::optional<int> maxLines;

@@ -12,6 +12,7 @@
 #include "document/DocumentMeasure.h"
 #include "document/DocumentReader.h"
 #include "document/Transcoder.h"
+#include "pageprinter/TextUtil.h"
 #include "printing/TSMPrinter.h"
 
 namespace cvp::app {
@@ -40,8 +41,52 @@ TSMPrinter* ChoosePrinter(const CliOptions& options) {
     return &printer;
 }
 
+// A print job that comes out in black and white, by choice or by the
+// queue's default.
+bool PrintsInMonochrome(const CliOptions& options, TSMPrinter* printer) {
+    if (options.action != Action::Print)
+        return false;
+    if (!options.job.colorMode.empty())
+        return options.job.colorMode == "monochrome";
+    if (!options.toFile.empty() || printer == nullptr)
+        return false;
+    try {
+        if (auto profile = printer->CurrentProfile())
+            return profile->Default("print-color-mode") == "monochrome";
+    } catch (const std::exception&) {
+        // a queue that does not answer prints as it likes
+    }
+    return false;
+}
+
+cvp::pageprinter::TPageDecoration DecorationOf(const CliOptions& options, TSMPrinter* printer) {
+    using namespace cvp::pageprinter;
+    TPageDecoration decoration;
+    if (options.headerPreset)
+        ApplyPreset(decoration, *options.headerPreset);
+    else if (options.pageNumbers)
+        ApplyPreset(decoration, THeaderPreset::hpPage);
+    if (options.header)
+        decoration.header = ParseHeaderLine(Utf8ToU32(*options.header));
+    if (options.footer)
+        decoration.footer = ParseHeaderLine(Utf8ToU32(*options.footer));
+    if (options.headerBold)
+        decoration.boldHeader = true;
+    if (options.firstLineNumber) {
+        decoration.firstLineNumber = *options.firstLineNumber;
+        decoration.lineNumbers = options.lineNumberStep == 5 ? TLineNumbering::lnEveryFifth
+                                                             : TLineNumbering::lnEveryLine;
+    }
+    decoration.barLines = options.barLines;
+    decoration.barColour = options.barColour.value_or(TBarColour::bcGreen);
+    if (decoration.barLines > 0 && decoration.barColour == TBarColour::bcGreen &&
+        PrintsInMonochrome(options, printer))
+        decoration.barColour = TBarColour::bcGrey;
+    return decoration;
+}
+
 // The main window's page printer settings.
-void ApplyWindowSettings(TPagePrinter& pp, const CliOptions& options) {
+void ApplyWindowSettings(TPagePrinter& pp, const CliOptions& options, TSMPrinter* printer) {
     auto font = pp.Font();
     font.name = options.font.value_or("Courier New");
     font.size = options.size.value_or(10);
@@ -66,8 +111,10 @@ void ApplyWindowSettings(TPagePrinter& pp, const CliOptions& options) {
             borders.Include(cvp::pageprinter::TPageBorder::pbRight);
     }
     pp.SetPageBorders(borders);
-    if (options.pageNumbers)
-        pp.SetFriendlyFooter(U"&r Page &p");
+    // Without decoration the page printer is left as the window leaves it.
+    if (const auto decoration = DecorationOf(options, printer);
+        decoration != cvp::pageprinter::TPageDecoration{})
+        pp.SetDecoration(decoration);
     if (options.landscape && options.size)
         pp.SetOrientation(*options.landscape ? TPrinterOrientation::poLandscape
                                              : TPrinterOrientation::poPortrait);
@@ -155,7 +202,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
     TSMPrinter* printer = ChoosePrinter(options);
     job.pagePrinter = std::make_unique<TPagePrinter>(printer);
     TPagePrinter& pp = *job.pagePrinter;
-    ApplyWindowSettings(pp, options);
+    ApplyWindowSettings(pp, options, printer);
     pp.SetTitle(DocumentTitle(options));
     if (prepare)
         prepare(pp);

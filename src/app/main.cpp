@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ int RunAction(const CliOptions& options, const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Dates in headers read as the user reads them; numbers keep the C
+    // locale's form, which the files written depend on.
+    std::setlocale(LC_TIME, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     CliOptions options;
     try {

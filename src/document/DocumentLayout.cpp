@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "document/DocumentPageCount.h"
 #include "document/TextDecoding.h"
 #include "pageprinter/TextUtil.h"
 #include "support/FileChecks.h"
@@ -47,9 +48,13 @@ bool FitFont(TPagePrinter& pp, const DocumentMeasure& measure, const LayoutSetti
     shrink([&] { return static_cast<long long>(pp.TextHeight()) * measure.linesPerPage; },
            availableHeight);
     const int afterHeight = font.size;
+    // Line numbers take room of their own: the report keeps all its columns.
     const long long availableWidth = pp.UnitsToPixelsX(pp.TextAreaWidth());
-    shrink([&] { return static_cast<long long>(pp.TextWidth(measure.widestText)); },
-           availableWidth);
+    shrink(
+        [&] {
+            return static_cast<long long>(pp.TextWidth(measure.widestText)) + pp.GutterWidthPx();
+        },
+        availableWidth);
     return font.size == afterHeight && afterHeight < settings.autoFontSize;
 }
 
@@ -71,6 +76,7 @@ public:
                 callbacks_.pageStarted(lastPage_, line.source);
         }
         const int page = pp_.PageNumber();
+        pp_.MarkReportLine(line.source);
         pp_.WriteLine(line.line.text, line.line.runs);
         if (pp_.LastLineCut()) {
             // Kept counts the characters drawn, tabs expanded.
@@ -143,6 +149,8 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
                                    : cvp::pageprinter::TTextFileEncoding::teWindows1252);
         pp.SetPrintToFile(true);
     }
+    pp.SetDocumentFile(documentPath);
+    pp.SetReportLineCount(lines.Count());
     LayoutReport report;
     report.looksLikeAsa = measure.looksLikeAsa && !settings.reading.asa;
     pp.SetWordWrap(settings.wrapLongLines);
@@ -163,6 +171,12 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
         // Margins that meet or cross would put every line on a page of its own.
         if (pp.TextAreaWidth() <= 0 || pp.TextAreaHeight() <= 0)
             throw ELayoutError("the margins leave no room for text on the page");
+        pp.SetPageTotal(0);
+        if (pp.UsesPageTotal()) {
+            // Counted on the metrics the pass is about to take.
+            pp.RefreshMetrics();
+            pp.SetPageTotal(CountPages(pp, lines, measure, settings.reading));
+        }
         pp.BeginDoc();
         WriteLines(pp, lines, settings.reading, callbacks, report);
         pp.EndDoc();

@@ -16,7 +16,13 @@ DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,
     ReportLineReader reader(lines, reading);
     reader.LengthsOnly();
     ReportLine line;
+    size_t written = 0;
     while (reader.Next(line)) {
+        if (line.newPage) {
+            m.linesBetweenBreaks.push_back(written);
+            written = 0;
+        }
+        written += 1 + static_cast<size_t>(line.blankLinesBefore);
         std::string_view bytes = lines.Line(line.source);
         const size_t formFeeds =
             bytes.find('\f') == std::string_view::npos
@@ -57,6 +63,7 @@ DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,
         m.longestPage = page;
         m.longestPageLines = static_cast<int>(run + firstLineUncounted);
     }
+    m.linesBetweenBreaks.push_back(written);
     // Lines after the last page break belong to no finished page.
     m.linesPerPage = static_cast<int>(std::min<long long>(longest, std::max(maxLines, 0)));
     if (!reading.asa)

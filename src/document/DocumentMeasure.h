@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "document/DocumentLines.h"
 #include "document/ReportLines.h"
@@ -19,6 +20,10 @@ struct DocumentMeasure {
     int longestPageLines = 0;   // its lines, before the cap
     // Read without carriage control, the report looks like it has some.
     bool looksLikeAsa = false;
+    // The lines the layout writes from each page break to the next (blank
+    // lines of carriage control included, before any wrapping): where pages
+    // break on their own follows from these and the page's height.
+    std::vector<size_t> linesBetweenBreaks;
 };
 
 DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,

@@ -305,7 +305,13 @@ void EmfRecorder::LineTo(int x, int y) {
 }
 
 void EmfRecorder::FillRect(int left, int top, int right, int bottom, uint32_t colorref) {
-    if (right <= left || bottom <= top)
+    const Rect rect{left, top, right, bottom};
+    FillRects({&rect, 1}, colorref);
+}
+
+void EmfRecorder::FillRects(std::span<const Rect> rects, uint32_t colorref) {
+    if (std::none_of(rects.begin(), rects.end(),
+                     [](const Rect& r) { return r.right > r.left && r.bottom > r.top; }))
         return;
     const uint32_t brush = AllocHandle();
     BeginRecord(EMR_CREATEBRUSHINDIRECT, 24);
@@ -318,12 +324,16 @@ void EmfRecorder::FillRect(int left, int top, int right, int bottom, uint32_t co
     EmitU32Record(EMR_SELECTOBJECT, NULL_PEN);
     // Without a pen GDI leaves out the right and bottom edges, so the box is
     // exactly the exclusive rectangle.
-    BeginRecord(EMR_RECTANGLE, 24);
-    PutI32(bytes_, left);
-    PutI32(bytes_, top);
-    PutI32(bytes_, right);
-    PutI32(bytes_, bottom);
-    AddBounds(left, top, int64_t(right) - 1, int64_t(bottom) - 1);
+    for (const Rect& r : rects) {
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        BeginRecord(EMR_RECTANGLE, 24);
+        PutI32(bytes_, r.left);
+        PutI32(bytes_, r.top);
+        PutI32(bytes_, r.right);
+        PutI32(bytes_, r.bottom);
+        AddBounds(r.left, r.top, int64_t(r.right) - 1, int64_t(r.bottom) - 1);
+    }
     EmitU32Record(EMR_SELECTOBJECT, penHandle_ != 0 ? penHandle_ : BLACK_PEN);
     EmitU32Record(EMR_SELECTOBJECT, WHITE_BRUSH);
     DeleteObject(brush);

@@ -3,6 +3,7 @@
 // in device pixels of the reference printer.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,11 @@ public:
     // Fills [left, right) x [top, bottom) in a solid colour without an
     // outline; the pen and brush in use before are selected again.
     void FillRect(int left, int top, int right, int bottom, uint32_t colorref);
+    struct Rect {
+        int left, top, right, bottom;
+    };
+    // The same for many rectangles in one colour, with one brush.
+    void FillRects(std::span<const Rect> rects, uint32_t colorref);
 
     // Completes the recording (EMR_EOF, header counts and bounds) and returns
     // the whole metafile. The recorder is empty afterwards.

@@ -114,6 +114,7 @@ void TPagePrinter::StartPage() {
     if (OnNewLine) {
         OnNewLine(*this);
     }
+    DrawBars();
     DrawPageBorders();
 }
 
@@ -167,7 +168,7 @@ void TPagePrinter::WriteLine(std::u32string_view text, const TStyleRuns& runs) {
         }
         text = expanded;
     }
-    const int available = PrintableWidthPx();
+    const int available = BodyWidthPx();
     const int width = measurer_->Width(text);
     if (width > available && text.size() > 1) {
         x_ = 0;
@@ -202,13 +203,15 @@ void TPagePrinter::WriteLine(std::u32string_view text, const TStyleRuns& runs) {
             break;
     }
     if (textFileMode_) {
+        WriteLineLabel(!text.empty());
         const int blank = BlankWidth();
         textFile_.Write(Spaces(blank > 0 ? x_ / blank : 0));
         textFile_.Write(text);
     } else if (lineRuns->empty()) {
-        DrawText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text);
+        DrawBodyText(AddClamped(BodyLeftPx(), x_), AddClamped(TopMarginPx(), y_), text);
     } else {
-        DrawStyledText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text,
+        WriteLineLabel(true);
+        DrawStyledText(AddClamped(BodyLeftPx(), x_), AddClamped(TopMarginPx(), y_), text,
                        *lineRuns);
     }
     NewLine();
@@ -220,7 +223,7 @@ void TPagePrinter::Write(std::u32string_view text) {
         expanded = ExpandTabs(text, tabSize_);
         text = expanded;
     }
-    const int available = PrintableWidthPx() - x_;
+    const int available = BodyWidthPx() - x_;
     const int width = measurer_->Width(text);
     if (width > available && text.size() > 1) {
         if (wordWrap_) {
@@ -237,7 +240,7 @@ void TPagePrinter::Write(std::u32string_view text) {
         // The file is already at the current position.
         textFile_.Write(text);
     } else {
-        DrawText(AddClamped(LeftMarginPx(), x_), AddClamped(TopMarginPx(), y_), text);
+        DrawText(AddClamped(BodyLeftPx(), x_), AddClamped(TopMarginPx(), y_), text);
     }
     x_ = AddClamped(x_, width);
 }
@@ -250,7 +253,7 @@ void TPagePrinter::WriteWrapped(std::u32string_view text, bool lineMode, const T
     size_t pos = 0;
     do {
         std::u32string_view remaining = std::u32string_view(rest).substr(pos);
-        SplitResult split = SplitAtWidth(remaining, PrintableWidthPx() - x_, lineMode);
+        SplitResult split = SplitAtWidth(remaining, BodyWidthPx() - x_, lineMode);
         const size_t start = pos;
         pos += split.consumed;
         std::u32string piece(split.piece);

@@ -6,6 +6,7 @@
 
 #include "pageprinter/FriendlyFormat.h"
 #include "pageprinter/TableFormat.h"
+#include "pageprinter/TextUtil.h"
 #include "support/TextFields.h"
 
 namespace cvp::pageprinter {
@@ -333,24 +334,24 @@ void TPagePrinter::SetFont(const TFont& font) {
     RefreshFontResolution();
     RecomputeLineHeight();
     if (autoHeaderFont_) {
-        headerFont_ = font_;
+        headerFont_ = DecoratedFont();
     }
     if (autoFooterFont_) {
-        footerFont_ = font_;
+        footerFont_ = DecoratedFont();
     }
 }
 
 void TPagePrinter::SetAutoHeaderFont(bool value) {
     autoHeaderFont_ = value;
     if (value) {
-        headerFont_ = font_;
+        headerFont_ = DecoratedFont();
     }
 }
 
 void TPagePrinter::SetAutoFooterFont(bool value) {
     autoFooterFont_ = value;
     if (value) {
-        footerFont_ = font_;
+        footerFont_ = DecoratedFont();
     }
 }
 
@@ -402,9 +403,23 @@ void TPagePrinter::SetFriendlyFooter(std::u32string_view text) {
 }
 
 void TPagePrinter::ApplyFriendly(bool header) {
-    TFriendlyFormat parsed =
-        ParseFriendlyFormat(header ? friendlyHeader_ : friendlyFooter_, tokenSeparator_,
-                            TextAreaWidth(), CurrentMacroValues(filename_));
+    const std::u32string& text = header ? friendlyHeader_ : friendlyFooter_;
+    const std::string& file = documentFile_.empty() ? filename_ : documentFile_;
+    TMacroValues values = CurrentMacroValues(file);
+    // Asked only when shown: each may cost a look at the disk or the print system.
+    if (text.find(U"&m") != std::u32string::npos)
+        values.modified = FileModified(file);
+    if (text.find(U"&q") != std::u32string::npos && printer_ != nullptr) {
+        try {
+            const auto& list = printer_->PrinterList();
+            const int index = printer_->SelectedIndex();
+            if (index >= 0 && index < static_cast<int>(list.size()))
+                values.printer = Utf8ToU32(list[static_cast<size_t>(index)].first);
+        } catch (const std::exception&) {
+            // no printer to name
+        }
+    }
+    TFriendlyFormat parsed = ParseFriendlyFormat(text, tokenSeparator_, TextAreaWidth(), values);
     if (header) {
         header_ = parsed.data;
         SetHeaderFormat(parsed.format);

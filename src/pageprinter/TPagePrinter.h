@@ -13,6 +13,7 @@
 
 #include "emf/EmfRecorder.h"
 #include "pageprinter/EPagePrinter.h"
+#include "pageprinter/PageDecoration.h"
 #include "pageprinter/PagePrinterTypes.h"
 #include "pageprinter/PaperMetrics.h"
 #include "pageprinter/SheetPlan.h"
@@ -136,6 +137,38 @@ public:
     void SetTableGrid(bool value) { tableGrid_ = value; }
     char32_t TokenSeparator() const { return tokenSeparator_; }
     void SetTokenSeparator(char32_t separator) { tokenSeparator_ = separator; }
+
+    // --- page decoration (PagePrinterDecoration.cpp) ----------------------
+    // Header and footer lines, their font, line numbers and bands in one.
+    // Setting it sets FriendlyHeader and FriendlyFooter from its lines and
+    // lets the header and footer fonts follow the report's (bold when asked).
+    const TPageDecoration& Decoration() const { return decoration_; }
+    void SetDecoration(const TPageDecoration& decoration);
+    // The report the pages show: the file name macros name it, and "&m" gives
+    // its last change. Empty: they name Filename, as they always did.
+    const std::string& DocumentFile() const { return documentFile_; }
+    void SetDocumentFile(const std::string& path) { documentFile_ = path; }
+    // The header or footer shows the page count ("{$PAGES}", the "&N" macro).
+    bool UsesPageTotal() const;
+    // The page count "{$PAGES}" shows: set before the layout that it counts;
+    // 0 while unknown.
+    int PageTotal() const { return pageTotal_; }
+    void SetPageTotal(int pages) { pageTotal_ = pages; }
+    // Lines of text a page holds: the layout starts the next page once they
+    // are written (0: each line is taller than the text area). Text-file
+    // mode has no such limit.
+    int LinesPerPage() const;
+    // The lines WriteLine takes for this text: more than one only when it
+    // wraps.
+    int LinesFor(std::u32string_view text) const;
+    // The report's line count, which sizes the line-number gutter.
+    void SetReportLineCount(size_t count) { reportLines_ = count; }
+    // The next line written is the report's line index (from 0): it gets its
+    // number in the gutter when the decoration numbers it. Pieces that a
+    // wrapped line continues on get none.
+    void MarkReportLine(size_t index);
+    // Room left of the report's text for the line numbers; 0 without them.
+    int GutterWidthPx() const;
 
     // --- preview and print-job settings (used by the preview and print job)
     bool ShowMargins() const { return showMargins_; }
@@ -314,6 +347,18 @@ private:
     void WriteFooter();
     void DrawCellBorders(int width, bool top, bool bottom);
     void DrawPageBorders();
+    // Decoration
+    int GutterDigits() const;
+    int BodyLeftPx() const { return LeftMarginPx() + GutterWidthPx(); }
+    int BodyWidthPx() const { return PrintableWidthPx() - GutterWidthPx(); }
+    void DrawBars();
+    // The pending line number at the line's height, or into the text file.
+    void WriteLineLabel(bool lineHasText);
+    // A plain line, its pending number and it in one text output.
+    void DrawBodyText(int x, int y, std::u32string_view text);
+    std::u32string LineLabel(long long number) const;
+    int LineLabelX(std::u32string_view label) const;
+    TFont DecoratedFont() const;
 
     cvp::printing::TSMPrinter* printer_ = nullptr;
     bool creating_ = false;
@@ -344,6 +389,12 @@ private:
     std::u32string friendlyHeader_, friendlyFooter_;
     bool tableGrid_ = false;
     char32_t tokenSeparator_ = U'|';
+
+    TPageDecoration decoration_;
+    std::string documentFile_;
+    int pageTotal_ = 0;
+    size_t reportLines_ = 0;
+    long long pendingLabel_ = -1;  // the next line's number, -1 for none
 
     bool showMargins_ = true;
     bool gradientBackground_ = true;

@@ -63,6 +63,11 @@ TEST(Format, FriendlyMacros) {
         {U"&i&x&Q&P", U"{$TITLE}   ", U"<7.50"},
         {U"[&f] [&F]", U"[report.txt] [/data/report.txt]", U"<7.50"},
         {U"&t|&T", U"14:07|14:07:09", U"<7.50"},
+        // Patterns of their own, and a brace that never closes.
+        {U"&d{%Y-%m-%d} &T{%H.%M}", U"2024-03-05 14.07", U"<7.50"},
+        {U"&d{%Y", U"03/05/24{%Y", U"<7.50"},
+        // The page count, and what is unknown here: no file, no printer.
+        {U"&p/&N [&m{%Y}] [&q]", U"{$PAGE}/{$PAGES} [ ] [ ]", U"<7.50"},
     };
     for (const Case& c : cases) {
         TFriendlyFormat parsed =
@@ -99,8 +104,10 @@ TEST(Format, Fields) {
         {U"{$DATE} {$TIME}", U"01/02/24 10:11:12"},
         {U"[{$TITLE}]", U"[Title]"},
         {U"{$FOO} {$page}", U"{$FOO} {$page}"},
+        {U"{$PAGE} of {$PAGES}", U"7 of 9"},
         {U"plain", U"plain"},
     };
+    values.pages = 9;
     for (const auto& [cell, expanded] : cases) {
         EXPECT_EQ(ExpandFields(cell, values), expanded) << U32ToUtf8(cell);
     }
