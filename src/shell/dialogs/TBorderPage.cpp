@@ -105,6 +105,20 @@ void TBorderPage::SetBottomMargin(int value) {
     SetInset(bottomMargin_, value);
 }
 
+void TBorderPage::SetHeaderText(const QList<TMarginText>& columns) {
+    if (columns == header_)
+        return;
+    header_ = columns;
+    update();
+}
+
+void TBorderPage::SetFooterText(const QList<TMarginText>& columns) {
+    if (columns == footer_)
+        return;
+    footer_ = columns;
+    update();
+}
+
 void TBorderPage::SetColor(const QColor& value) {
     color_ = value;
     update();
@@ -135,6 +149,8 @@ void TBorderPage::PaintPage(QPainter& painter) {
     painter.fillRect(rect(), color_);
     PaintCornerMarks(painter);
     PaintTextLines(painter);
+    PaintMarginText(painter, header_, true);
+    PaintMarginText(painter, footer_, false);
     for (TBorderLine line : {blLeft, blTop, blRight, blBottom})
         PaintBorderLine(painter, line);
     emit Paint(&painter);
@@ -190,6 +206,37 @@ void TBorderPage::PaintTextLines(QPainter& painter) {
         if (paragraphs_)
             TextBand(painter, textColor_, topMargin_ + 21, 2 * third - bottomMargin_, x, false);
     }
+}
+
+void TBorderPage::PaintMarginText(QPainter& painter, const QList<TMarginText>& columns,
+                                  bool atTop) {
+    if (columns.isEmpty())
+        return;
+    painter.save();
+    // The band between the corner marks and the text lines, across the page
+    // as it lies: a landscape page has its top at the drawing's left, and its
+    // lines run upwards.
+    const bool portrait = orientation_ == paPortrait;
+    const int across = portrait ? width() : height();
+    const int down = portrait ? height() : width();
+    if (!portrait) {
+        painter.translate(0, height());
+        painter.rotate(-90);
+    }
+    const int band = 11;
+    const QRect strip(20, atTop ? 19 - band : down - 19, across - 40, band);
+    QFont font = painter.font();
+    font.setPixelSize(7);
+    painter.setFont(font);
+    painter.setPen(QColor(96, 96, 96));
+    const int columnWidth = strip.width() / static_cast<int>(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        const QRect cell(strip.left() + i * columnWidth, strip.top(), columnWidth, strip.height());
+        const QString shown =
+            painter.fontMetrics().elidedText(columns[i].text, Qt::ElideRight, cell.width());
+        painter.drawText(cell, static_cast<int>(columns[i].alignment | Qt::AlignVCenter), shown);
+    }
+    painter.restore();
 }
 
 void TBorderPage::PaintBorderLine(QPainter& painter, TBorderLine line) {

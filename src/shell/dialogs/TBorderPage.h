@@ -1,10 +1,13 @@
 #pragma once
 // A small drawing of a page for the Page Setup dialog: grey text lines inset
 // by the margins, dotted corner marks, and the border lines the user chose.
-// A click on a side toggles the line drawn there.
+// A click on a side toggles the line drawn there. Header and footer texts
+// are written small in the margins above and below the text lines.
 
 #include <QColor>
 #include <QFlags>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 class QPainter;
@@ -17,6 +20,13 @@ public:
     enum TBorderLine { blLeft = 1, blTop = 2, blRight = 4, blBottom = 8 };
     Q_DECLARE_FLAGS(TBorderLines, TBorderLine)
     enum TOrientation { paPortrait, paLandscape };
+
+    // One column of a header or footer; the columns share the width evenly.
+    struct TMarginText {
+        QString text;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        bool operator==(const TMarginText&) const = default;
+    };
 
     explicit TBorderPage(QWidget* parent = nullptr);
 
@@ -50,6 +60,11 @@ public:
     QColor Color() const { return color_; }
     void SetColor(const QColor& value);
 
+    const QList<TMarginText>& HeaderText() const { return header_; }
+    void SetHeaderText(const QList<TMarginText>& columns);
+    const QList<TMarginText>& FooterText() const { return footer_; }
+    void SetFooterText(const QList<TMarginText>& columns);
+
     // Where a press toggles each line, and where the line is drawn.
     QRect HitRect(TBorderLine line) const;
     QSize sizeHint() const override { return {129, 132}; }
@@ -71,6 +86,7 @@ private:
     void PaintCornerMarks(QPainter& painter);
     void PaintTextLines(QPainter& painter);
     void PaintBorderLine(QPainter& painter, TBorderLine line);
+    void PaintMarginText(QPainter& painter, const QList<TMarginText>& columns, bool atTop);
     void SetInset(int& field, int value);
 
     TOrientation orientation_ = paPortrait;
@@ -86,6 +102,7 @@ private:
     int rightMargin_ = 0;
     int bottomMargin_ = 0;
     QColor color_{Qt::white};
+    QList<TMarginText> header_, footer_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TBorderPage::TBorderLines)

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "shell/dialogs/TBorderPage.h"
+#include "shell/dialogs/TPageDecorationPage.h"
 #include "shell/look/ColourSchemes.h"
 
 namespace cvp::shell {
@@ -170,6 +172,9 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent, const QString& skinName)
     row->addLayout(left, 1);
     row->addWidget(preview, 0, Qt::AlignTop);
 
+    decorationPage = new TPageDecorationPage(cxPageControl1);
+    cxPageControl1->addTab(decorationPage, "Header and Footer");
+    connect(decorationPage, &TPageDecorationPage::Changed, this, &TfrmPageSetup::DecorationChanged);
     BuildReportPage();
 
     btnOK = new QPushButton("OK", this);
@@ -191,6 +196,7 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent, const QString& skinName)
                 actExecute(button);
         });
     connect(chkPageNumbers, &QCheckBox::toggled, this, [this] { actExecute(chkPageNumbers); });
+    DecorationChanged();
     for (QDoubleSpinBox* field : {edTop, edBottom, edLeft, edRight})
         connect(field, &QDoubleSpinBox::valueChanged, this,
                 [this, field] { edMarginChange(field); });
@@ -328,7 +334,22 @@ void TfrmPageSetup::actExecute(QObject* sender) {
         other->setChecked(!static_cast<QRadioButton*>(sender)->isChecked());
         borderPage->SetOrientation(portrait ? TBorderPage::paPortrait : TBorderPage::paLandscape);
         SyncBorderLines();
+    } else if (sender == chkPageNumbers) {
+        decorationPage->ChoosePreset(chkPageNumbers->isChecked()
+                                         ? cvp::pageprinter::THeaderPreset::hpPage
+                                         : cvp::pageprinter::THeaderPreset::hpNone);
     }
+}
+
+void TfrmPageSetup::DecorationChanged() {
+    const bool pageNumbers =
+        PresetOf(decorationPage->Decoration()) == cvp::pageprinter::THeaderPreset::hpPage;
+    if (chkPageNumbers->isChecked() != pageNumbers) {
+        const QSignalBlocker quiet(chkPageNumbers);
+        chkPageNumbers->setChecked(pageNumbers);
+    }
+    borderPage->SetHeaderText(decorationPage->SampleHeader());
+    borderPage->SetFooterText(decorationPage->SampleFooter());
 }
 
 void TfrmPageSetup::SyncBorderLines() {

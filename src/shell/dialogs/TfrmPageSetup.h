@@ -1,7 +1,8 @@
 #pragma once
 // The Page Setup dialog: margins, border lines, orientation and page numbers,
-// with a drawing of the page that follows the choices, and how a report's
-// long lines and control characters are laid out. It only edits its
+// with a drawing of the page that follows the choices, the header, footer,
+// line numbers and bands (TPageDecorationPage), and how a report's long lines
+// and control characters are laid out. It only edits its
 // controls; the Page Setup command fills them and writes them back.
 
 #include <QDialog>
@@ -22,6 +23,7 @@ class QTabWidget;
 namespace cvp::shell {
 
 class TBorderPage;
+class TPageDecorationPage;
 
 class TfrmPageSetup : public QDialog {
     Q_OBJECT
@@ -39,10 +41,14 @@ public:
     QPushButton* btnBottom = nullptr;
     QPushButton* btnLeft = nullptr;
     QPushButton* btnRight = nullptr;
+    // Checked while the "Page N" preset is chosen; checking it chooses that
+    // preset, clearing it chooses none.
     QCheckBox* chkPageNumbers = nullptr;
     QRadioButton* btnPortrait = nullptr;
     QRadioButton* btnLandscape = nullptr;
     TBorderPage* borderPage = nullptr;
+    // The "Header and Footer" page.
+    TPageDecorationPage* decorationPage = nullptr;
     // The Report page.
     QComboBox* cbLongLines = nullptr;  // "Cut" or "Wrap"
     QSpinBox* edMinFontSize = nullptr;
@@ -81,6 +87,7 @@ private:
     void btnOKClick();
     void LayOutPage();
     void BuildReportPage();
+    void DecorationChanged();
     // The message and the field to correct.
     std::optional<std::pair<QString, QDoubleSpinBox*>> FindMarginProblem() const;
 

@@ -8,6 +8,7 @@
 #include "desktop/PrivateSettings.h"
 #include "history/HistoryPassPhrase.h"
 #include "shell/settings/SettingsValues.h"
+#include "shell/settings/StoredDecoration.h"
 
 namespace cvp::shell {
 
@@ -123,6 +124,7 @@ TStoredPageSetup ReadStoredPageSetup() {
     if (user.contains("PageSetup/Borders"))
         setup.borders = user.value("PageSetup/Borders").toString();
     setup.pageNumbers = Flag(user, "PageSetup/PageNumbers");
+    setup.decoration = ReadStoredDecoration(user);
     const QString longLines = user.value("PageSetup/LongLines").toString();
     if (longLines == "Cut" || longLines == "Wrap")
         setup.wrapLongLines = longLines == "Wrap";
@@ -148,6 +150,8 @@ void WriteStoredPageSetup(QSettings& user, const TStoredPageSetup& setup) {
         user.setValue("PageSetup/Borders", *setup.borders);
     if (setup.pageNumbers)
         user.setValue("PageSetup/PageNumbers", *setup.pageNumbers);
+    if (setup.decoration)
+        WriteStoredDecoration(user, *setup.decoration);
     if (setup.wrapLongLines)
         user.setValue("PageSetup/LongLines", *setup.wrapLongLines ? "Wrap" : "Cut");
     if (setup.minFontSize)

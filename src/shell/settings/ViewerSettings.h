@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "pageprinter/PageDecoration.h"
+
 namespace cvp::shell {
 
 // The user's settings file.
@@ -40,12 +42,14 @@ TStoredTexts ReadStoredTexts();
 bool StoredSheetView();
 
 // Page Setup's margins (in the page printer's unit), border sides ("tblr",
-// any of them), page numbers and how reports are read and laid out, under
-// "PageSetup"; a value missing or of the wrong kind is left out.
+// any of them), page numbers, the page decoration (StoredDecoration.h) and
+// how reports are read and laid out, under "PageSetup"; a value missing or of
+// the wrong kind is left out.
 struct TStoredPageSetup {
     std::optional<double> marginTop, marginBottom, marginLeft, marginRight;
     std::optional<QString> borders;
     std::optional<bool> pageNumbers;
+    std::optional<cvp::pageprinter::TPageDecoration> decoration;
     std::optional<bool> wrapLongLines;  // "LongLines": "Cut" or "Wrap"
     std::optional<int> minFontSize;     // 1 to 72
     std::optional<bool> rawControlCharacters, keepBlankPages;

@@ -137,9 +137,10 @@ TEST_F(PageSetupDialog, FormAsDesigned) {
     TfrmPageSetup d;
     EXPECT_EQ(d.windowTitle(), "Page Setup");
     EXPECT_EQ(d.size(), QSize(403, 400));
-    EXPECT_EQ(d.cxPageControl1->count(), 2);
+    EXPECT_EQ(d.cxPageControl1->count(), 3);
     EXPECT_EQ(d.cxPageControl1->tabText(0), "Margins");
-    EXPECT_EQ(d.cxPageControl1->tabText(1), "Report");
+    EXPECT_EQ(d.cxPageControl1->tabText(1), "Header and Footer");
+    EXPECT_EQ(d.cxPageControl1->tabText(2), "Report");
     EXPECT_EQ(d.cxPageControl1->geometry(), QRect(6, 30, 391, 329));
     EXPECT_EQ(d.btnCancel->pos(), QPoint(403 - 75 - 6, 370));
     EXPECT_EQ(d.btnOK->pos(), QPoint(403 - 75 - 75 - 12, 370));

@@ -1,17 +1,23 @@
 // Page Setup in the real window on an X server (xvfb-run), driven by the keys
 // a user presses, sent by xdotool: Ctrl+Alt+S opens the dialog, Escape leaves
-// it without a change, Enter confirms what was typed.
+// it without a change, Enter confirms what was typed; Ctrl+Tab reaches the
+// header and footer, whose preset list takes its mnemonic.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "helpers/Judges.h"
+#include "pageprinter/EmfText.h"
+#include "shell/dialogs/TPageDecorationPage.h"
 #include "shell/dialogs/TfrmPageSetup.h"
 #include "shell/support/WindowTestSupport.h"
 
@@ -94,6 +100,41 @@ TEST_F(PageSetupOnScreen, OpenedByCtrlAltSClosedByEscapeAndEnter) {
     EXPECT_EQ(w->pageStatusPanel->text(), "Page 1 of 2");
 }
 
+TEST_F(PageSetupOnScreen, TheFullHeaderChosenByKeys) {
+    if (std::getenv(kChildVariable) == nullptr)
+        GTEST_SKIP() << "runs inside xvfb-run, started by RunsUnderXvfb";
+    auto w = Start({WriteReport("keys.txt", 2)});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto& pp = w->PagePrinter();
+    auto idle = [&] { return pp.PageCount() > 0 && !w->Busy && !w->LayoutRequested(); };
+    ASSERT_TRUE(WaitFor(idle));
+
+    bool shown = false;
+    OnNextModal<TfrmPageSetup>([&](TfrmPageSetup* d) {
+        shown = true;
+        d->activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == d->windowHandle(); }));
+        PressKeys({"ctrl+Tab"});
+        ASSERT_TRUE(WaitFor([&] { return d->cxPageControl1->currentIndex() == 1; }));
+        PressKeys({"alt+e"});
+        QComboBox* preset = d->decorationPage->cbPreset;
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == preset; }));
+        PressKeys({"Down", "Down"});
+        ASSERT_TRUE(WaitFor([&] { return preset->currentIndex() == 2; }));
+        EXPECT_EQ(d->decorationPage->edHeaderRight->text(), "Page &p of &N");
+        PressKeys({"Return"});
+        ASSERT_TRUE(WaitFor([&] { return !d->isVisible(); }));
+    });
+    w->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }));
+    PressKeys({"ctrl+alt+s"});
+    ASSERT_TRUE(WaitFor([&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(WaitFor(idle));
+    const auto strings = cvp::pageprinter::testing::DecodePage(pp.PageGraphic(1)->bytes).Strings();
+    EXPECT_NE(std::find(strings.begin(), strings.end(), "Page 1 of 2"), strings.end());
+    EXPECT_NE(std::find(strings.begin(), strings.end(), "keys.txt"), strings.end());
+}
+
 TEST(PageSetupOnScreenParent, RunsUnderXvfb) {
     if (std::getenv(kChildVariable) != nullptr)
         GTEST_SKIP() << "this is the run under xvfb-run";
@@ -103,10 +144,9 @@ TEST(PageSetupOnScreenParent, RunsUnderXvfb) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto result = cvp::test::RunProgram(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "QT_QPA_PLATFORM=xcb",
-         std::string(kChildVariable) + "=1", self,
-         "--gtest_filter=PageSetupOnScreen.OpenedByCtrlAltSClosedByEscapeAndEnter"});
+         std::string(kChildVariable) + "=1", self, "--gtest_filter=PageSetupOnScreen.*"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("[  PASSED  ] 2 tests"), std::string::npos) << result.out;
 }
 
 }  // namespace

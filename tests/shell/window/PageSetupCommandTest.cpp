@@ -56,6 +56,12 @@ struct PageSettings {
     bool operator==(const PageSettings&) const = default;
 };
 
+cvp::pageprinter::TPageDecoration PageNumbersOnly() {
+    cvp::pageprinter::TPageDecoration d;
+    ApplyPreset(d, cvp::pageprinter::THeaderPreset::hpPage);
+    return d;
+}
+
 PageSettings SettingsOf(const cvp::pageprinter::TPagePrinter& pp) {
     return {pp.MarginTop(),   pp.MarginBottom(), pp.MarginLeft(),    pp.MarginRight(),
             pp.PageBorders(), pp.Orientation(),  pp.FriendlyFooter()};
@@ -134,7 +140,7 @@ TEST_F(PageSetup, OkTurnsThePageAndTheNextLayoutAndPdfShowIt) {
 
 TEST_F(PageSetup, OkWithTheSameOrientationSwitchesFittingBackOn) {
     auto& pp = w->PagePrinter();
-    pp.SetFriendlyFooter(U"&r Page &p");
+    pp.SetDecoration(PageNumbersOnly());
     pp.SetPageBorders({TPageBorder::pbBottom});
     w->dxFontSize->SetText("8");
     RunLayout(*w);
@@ -214,7 +220,7 @@ TEST_F(PageSetup, CancelLeavesEverySettingAsItWas) {
     pp.SetMarginTop(0.75);
     pp.SetMarginRight(1.5);
     pp.SetPageBorders({TPageBorder::pbBottom, TPageBorder::pbRight});
-    pp.SetFriendlyFooter(U"&r Page &p");
+    pp.SetDecoration(PageNumbersOnly());
     w->dxFontSize->SetText("9");
     RunLayout(*w);
     const PageSettings before = SettingsOf(pp);

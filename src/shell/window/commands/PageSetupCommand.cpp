@@ -10,9 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
+#include <exception>
+#include <string>
 #include <utility>
 
+#include "pageprinter/TextUtil.h"
 #include "shell/bars/TBarCombo.h"
+#include "shell/dialogs/TPageDecorationPage.h"
 #include "shell/dialogs/TfrmPageSetup.h"
 #include "shell/settings/ViewerSettings.h"
 #include "shell/window/TfrmPreview.h"
@@ -24,7 +29,25 @@ using cvp::pageprinter::TPageBorder;
 using cvp::pageprinter::TPageBorders;
 using cvp::printing::TPrinterOrientation;
 
-constexpr char32_t kPageNumberFooter[] = U"&r Page &p";
+// What the macros show in the dialog's picture of the page: this report,
+// now, on the printer chosen.
+cvp::pageprinter::TMacroValues SampleValues(const cvp::pageprinter::TPagePrinter& pp) {
+    const std::string& file = pp.DocumentFile().empty() ? pp.Filename() : pp.DocumentFile();
+    auto values = cvp::pageprinter::CurrentMacroValues(file);
+    values.modified = cvp::pageprinter::FileModified(file);
+    if (cvp::printing::TSMPrinter* printer = pp.Printer()) {
+        try {
+            const auto& list = printer->PrinterList();
+            const int index = printer->SelectedIndex();
+            if (index >= 0 && index < static_cast<int>(list.size()))
+                values.printer =
+                    cvp::pageprinter::Utf8ToU32(list[static_cast<size_t>(index)].first);
+        } catch (const std::exception&) {
+            // no printer to name
+        }
+    }
+    return values;
+}
 
 }  // namespace
 
@@ -41,7 +64,9 @@ void FillPageSetup(TfrmPageSetup& dialog, const cvp::pageprinter::TPagePrinter& 
     dialog.btnLeft->setChecked(borders.Contains(TPageBorder::pbLeft));
     dialog.btnRight->setChecked(borders.Contains(TPageBorder::pbRight));
     dialog.FillOrientation(landscape);
-    dialog.chkPageNumbers->setChecked(!pp.FriendlyFooter().empty());
+    dialog.decorationPage->SetSample(pp.TextAreaWidth(), SampleValues(pp),
+                                     std::max(1, pp.PageCount()));
+    dialog.decorationPage->Fill(pp.Decoration());
 }
 
 bool ApplyPageSetup(const TfrmPageSetup& dialog, cvp::pageprinter::TPagePrinter& pp) {
@@ -74,7 +99,7 @@ bool ApplyPageSetup(const TfrmPageSetup& dialog, cvp::pageprinter::TPagePrinter&
             // printer lays the page out turned all the same
         }
     }
-    pp.SetFriendlyFooter(dialog.chkPageNumbers->isChecked() ? kPageNumberFooter : U"");
+    pp.SetDecoration(dialog.decorationPage->Decoration());
     return turned;
 }
 
@@ -126,6 +151,7 @@ TStoredPageSetup TfrmPreview::PageSetupToKeep() {
             sides += QChar(letter);
     kept.borders = sides;
     kept.pageNumbers = !pp.FriendlyFooter().empty();
+    kept.decoration = pp.Decoration();
     kept.wrapLongLines = WrapLongLines;
     kept.minFontSize = MinFontSize;
     kept.rawControlCharacters = RawControlCharacters;
@@ -154,8 +180,8 @@ void TfrmPreview::RestorePageSetup(const TStoredPageSetup& kept) {
                 borders.Include(side);
         pp.SetPageBorders(borders);
     }
-    if (kept.pageNumbers)
-        pp.SetFriendlyFooter(*kept.pageNumbers ? kPageNumberFooter : U"");
+    if (kept.decoration)
+        pp.SetDecoration(*kept.decoration);
     WrapLongLines = kept.wrapLongLines.value_or(WrapLongLines);
     MinFontSize = kept.minFontSize.value_or(MinFontSize);
     RawControlCharacters = kept.rawControlCharacters.value_or(RawControlCharacters);
