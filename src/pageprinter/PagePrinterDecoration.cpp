@@ -37,7 +37,7 @@ int TPagePrinter::LinesPerPage() const {
         return std::numeric_limits<int>::max();
     // A line stays on the page while its bottom edge lies above the text
     // area's (NewLine).
-    const int height = PrintableHeightPx();
+    const int height = BodyBottomPx() - BodyTopPx();
     return height > 0 ? (height - 1) / lineHeight_ : 0;
 }
 
@@ -150,8 +150,8 @@ void TPagePrinter::DrawBars() {
     if (band <= 0 || !recorder_ || textFileMode_ || lineHeight_ <= 0)
         return;
     const int lines = LinesPerPage();
-    const int left = LeftMarginPx(), top = TopMarginPx();
-    const int right = left + PrintableWidthPx(), bottom = top + PrintableHeightPx();
+    const int left = LeftMarginPx(), top = TopMarginPx() + BodyTopPx();
+    const int right = left + PrintableWidthPx(), bottom = TopMarginPx() + BodyBottomPx();
     // Each band covers its lines' cells, as a styled line's background does.
     std::vector<cvp::emf::EmfRecorder::Rect> bands;
     for (long long first = 0; first < lines; first += 2LL * band) {

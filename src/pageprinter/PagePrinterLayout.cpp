@@ -75,7 +75,7 @@ void TPagePrinter::Clear() {
 
 void TPagePrinter::StartPage() {
     x_ = 0;
-    y_ = 0;
+    y_ = BodyTopPx();
     lineNumber_ = 0;
     if (OnNewPage) {
         OnNewPage(*this);
@@ -121,7 +121,7 @@ void TPagePrinter::StartPage() {
 int TPagePrinter::NewLine() {
     x_ = 0;
     y_ = AddClamped(y_, lineHeight_);
-    if (!textFileMode_ && !inHeaderFooter_ && AddClamped(y_, lineHeight_) >= PrintableHeightPx()) {
+    if (!textFileMode_ && !inHeaderFooter_ && AddClamped(y_, lineHeight_) >= BodyBottomPx()) {
         NewPage();
     } else {
         if (textFileMode_) {
@@ -188,7 +188,7 @@ void TPagePrinter::WriteLine(std::u32string_view text, const TStyleRuns& runs) {
     lastLineCut_ = false;
     // The page break comes first: it resets the position, and the alignment
     // must apply on the new page too.
-    if (!textFileMode_ && AddClamped(y_, lineHeight_) >= PrintableHeightPx()) {
+    if (!textFileMode_ && AddClamped(y_, lineHeight_) >= BodyBottomPx()) {
         NewPage();
     }
     switch (alignment_) {
@@ -233,7 +233,7 @@ void TPagePrinter::Write(std::u32string_view text) {
         }
         return;
     }
-    if (!textFileMode_ && AddClamped(y_, lineHeight_) >= PrintableHeightPx()) {
+    if (!textFileMode_ && AddClamped(y_, lineHeight_) >= BodyBottomPx()) {
         NewPage();
     }
     if (textFileMode_) {

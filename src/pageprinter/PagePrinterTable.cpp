@@ -1,6 +1,7 @@
 // Table lines, the header and footer written with them, cell borders and
 // page borders.
 
+#include <algorithm>
 #include <cmath>
 
 #include "pageprinter/FriendlyFormat.h"
@@ -142,32 +143,53 @@ void TPagePrinter::DrawCellBorders(int width, bool top, bool bottom) {
 
 void TPagePrinter::WriteHeader() {
     SetFont(headerFont_);
-    const double band = pageBorders_.Contains(TPageBorder::pbTop)
-                            ? margins_[kTop] - pageBorderOffset_
-                            : margins_[kTop];
-    y_ = (UnitsToPixelsY(band) - lineHeight_) / 2 - UnitsToPixelsY(margins_[kTop]);
-    if (TopMarginPx() + y_ < 0) {
-        y_ = -TopMarginPx();
-    }
+    y_ = HeaderYPx();
     tableFormat_ = headerFormat_;
     WriteTableLine(header_);
 }
 
 void TPagePrinter::WriteFooter() {
     SetFont(footerFont_);
-    const int lh = lineHeight_;
-    if (pageBorders_.Contains(TPageBorder::pbBottom)) {
-        y_ = UnitsToPixelsY(pageBorderOffset_) + PrintableHeightPx() +
-             (UnitsToPixelsY(margins_[kBottom] - pageBorderOffset_) - lh) / 2;
-    } else {
-        y_ = (UnitsToPixelsY(margins_[kBottom]) - lh) / 2 + PrintableHeightPx();
-    }
-    const int deviceHeight = UnitsToPixelsY(DeviceHeight());
-    if (TopMarginPx() + y_ + lh > deviceHeight) {
-        y_ = deviceHeight - TopMarginPx() - lh;
-    }
+    y_ = FooterYPx();
     tableFormat_ = footerFormat_;
     WriteTableLine(footer_);
+}
+
+int TPagePrinter::HeaderYPx() const {
+    const double band = pageBorders_.Contains(TPageBorder::pbTop)
+                            ? margins_[kTop] - pageBorderOffset_
+                            : margins_[kTop];
+    const int y =
+        (UnitsToPixelsY(band) - LineHeightOf(headerFont_)) / 2 - UnitsToPixelsY(margins_[kTop]);
+    return std::max(y, -TopMarginPx());
+}
+
+int TPagePrinter::FooterYPx() const {
+    const int lh = LineHeightOf(footerFont_);
+    int y;
+    if (pageBorders_.Contains(TPageBorder::pbBottom)) {
+        y = UnitsToPixelsY(pageBorderOffset_) + PrintableHeightPx() +
+            (UnitsToPixelsY(margins_[kBottom] - pageBorderOffset_) - lh) / 2;
+    } else {
+        y = (UnitsToPixelsY(margins_[kBottom]) - lh) / 2 + PrintableHeightPx();
+    }
+    const int deviceHeight = UnitsToPixelsY(DeviceHeight());
+    return std::min(y, deviceHeight - TopMarginPx() - lh);
+}
+
+// A margin too narrow for its header or footer line gives up the text
+// area's edge to it, so the two never share a line.
+int TPagePrinter::BodyTopPx() const {
+    if (header_.empty() || printToFile_)
+        return 0;
+    return std::max(0, HeaderYPx() + LineHeightOf(headerFont_));
+}
+
+int TPagePrinter::BodyBottomPx() const {
+    const int height = PrintableHeightPx();
+    if (footer_.empty() || printToFile_)
+        return height;
+    return std::min(height, FooterYPx());
 }
 
 void TPagePrinter::DrawPageBorders() {

@@ -361,21 +361,26 @@ void TPagePrinter::SetLineSpacing(TLineSpacing spacing) {
 }
 
 void TPagePrinter::RecomputeLineHeight() {
-    const int height = std::abs(measurer_->EmPx());
+    lineHeight_ = LineHeightFor(std::abs(measurer_->EmPx()));
+}
+
+int TPagePrinter::LineHeightFor(int emPx) const {
     switch (lineSpacing_) {
         case TLineSpacing::lsHalfSpace:
-            lineHeight_ = height / 2;
-            break;
+            return emPx / 2;
         case TLineSpacing::lsSingleSpace:
-            lineHeight_ = height;
             break;
         case TLineSpacing::lsSingleAndAHalf:
-            lineHeight_ = height + height / 2;
-            break;
+            return emPx + emPx / 2;
         case TLineSpacing::lsDoubleSpace:
-            lineHeight_ = 2 * height;
-            break;
+            return 2 * emPx;
     }
+    return emPx;
+}
+
+int TPagePrinter::LineHeightOf(const TFont& font) const {
+    // As SetFont would make it, without switching the measurer.
+    return LineHeightFor(EmHeightPx(font.size, Metrics().dpiY));
 }
 
 // --- formats ----------------------------------------------------------------

@@ -310,6 +310,8 @@ private:
     double ClampMargin(Side side, double value) const;
     void ClampMargins();
     void RecomputeLineHeight();
+    int LineHeightFor(int emPx) const;
+    int LineHeightOf(const TFont& font) const;
     void ApplyFriendly(bool header);
 
     // Print job
@@ -344,6 +346,10 @@ private:
     std::u32string_view FitToWidth(std::u32string_view text, int width) const;
     int BlankWidth() const;
     void WriteHeader();
+    int HeaderYPx() const;
+    int FooterYPx() const;
+    int BodyTopPx() const;
+    int BodyBottomPx() const;
     void WriteFooter();
     void DrawCellBorders(int width, bool top, bool bottom);
     void DrawPageBorders();

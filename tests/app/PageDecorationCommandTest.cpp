@@ -28,7 +28,7 @@ namespace {
 
 struct BoxedWord {
     int page;
-    double xMin, yMin, xMax;
+    double xMin, yMin, xMax, yMax;
     std::string text;
 };
 
@@ -39,14 +39,15 @@ std::vector<BoxedWord> Words(const std::string& pdf, const TempFolder& tmp) {
     std::vector<BoxedWord> words;
     std::istringstream in(ReadFile(html));
     const std::regex word(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)"[^>]*>([^<]*)</word>)re");
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     int page = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.find("<page ") != std::string::npos)
             ++page;
         std::smatch m;
         if (std::regex_search(line, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), m[4]});
+            words.push_back(
+                {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
     }
     return words;
 }
@@ -359,6 +360,43 @@ TEST(PageDecorationCommand, HeaderKeepsItsPlaceInLandscape) {
         EXPECT_NEAR(header.back().xMax, right - inset, 1.0);
         EXPECT_LT(header.front().yMin + 8, body.front().yMin);
     }
+}
+
+// Margins narrower than a line: the header and footer take the text area's
+// edges, and the page count they give still matches the pages made.
+TEST(PageDecorationCommand, NarrowMarginsKeepTheHeaderOffTheReport) {
+    for (const char* tool : {"pdftotext", "pdfinfo"})
+        if (!HaveTool(tool))
+            CVP_MISSING_JUDGE() << tool << " is not installed";
+    TempFolder tmp;
+    const std::string report = tmp.Write("report.txt", NumberedLines(200, "entry"));
+    const std::string pdf = tmp.File("out.pdf");
+    auto run = RunProgram({CVP_EXE_PATH, "--pdf", pdf, "--no-printer", "--size", "10", "--margins",
+                           "0,0,0.5,0.5", "--header-preset", "full", "--footer", "|Folio &p|",
+                           "--highlight-bars", report});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string info = RunProgram({"pdfinfo", pdf}).out;
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(info, count, std::regex("Pages: +([0-9]+)"))) << info;
+    const int pages = std::stoi(count[1]);
+    const auto words = Words(pdf, tmp);
+    int entries = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto rows = Rows(words, page);
+        ASSERT_GE(rows.size(), 3u);
+        const auto& header = rows.front();
+        const auto& footer = rows.back();
+        EXPECT_EQ(header.back().text, std::to_string(pages));  // "Page N of M"
+        EXPECT_EQ(header[header.size() - 3].text, std::to_string(page));
+        EXPECT_EQ(footer.front().text, "Folio");
+        for (size_t k = 1; k + 1 < rows.size(); ++k) {
+            EXPECT_GE(rows[k][0].yMin, header[0].yMax) << rows[k][0].text;
+            EXPECT_LE(rows[k][0].yMax, footer[0].yMin) << rows[k][0].text;
+            entries += rows[k].size() == 2 && rows[k][1].text == "entry";
+        }
+    }
+    EXPECT_EQ(entries, 200);
 }
 
 // Two pages on a sheet: each small page keeps its own header.

@@ -1,8 +1,10 @@
 // The Header and Footer tab of Page Setup in the window: a preset chosen there
 // reaches the next layout and the saved PDF, line numbers and bands outlive
-// the window, and a header typed with a macro from the menu is drawn.
+// the window, a header typed with a macro from the menu is drawn, and narrow
+// margins never put the header or footer over the report.
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +13,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "pageprinter/EmfText.h"
 #include "shell/dialogs/TPageDecorationPage.h"
@@ -120,6 +124,89 @@ TEST_F(HeaderFooter, LineNumbersBandsAndACustomHeaderOutliveTheWindow) {
         EXPECT_EQ(d->decorationPage->cbBars->currentText(), "Bands of 3 lines");
         d->btnCancel->click();
     });
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+// Where pdftotext finds a page's words, top to bottom.
+struct PlacedWord {
+    double yMin, yMax;
+    std::string text;
+};
+
+std::vector<PlacedWord> PdfWords(const std::string& pdf, int page) {
+    const std::string n = std::to_string(page);
+    const auto run = cvp::test::RunProgram({"pdftotext", "-bbox", "-f", n, "-l", n, pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<PlacedWord> words;
+    const std::regex word(R"re(yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)<)re");
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, word))
+            words.push_back({std::stod(m[1]), std::stod(m[2]), m[3]});
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PlacedWord& a, const PlacedWord& b) { return a.yMin < b.yMin; });
+    return words;
+}
+
+TEST_F(HeaderFooter, NarrowMarginsKeepTheHeaderAndFooterOffTheReport) {
+    std::string text;
+    for (int i = 1; i <= 150; ++i)
+        text += "entry " + std::to_string(i) + "\n";
+    w = Start({temp.Write("long.txt", text)});
+    RunLayout(*w);
+    RunPageSetup([](TfrmPageSetup* d) {
+        // Narrower than a line of the report's font: the margins give way
+        // to the paper's unprintable edge.
+        d->edTop->setValue(0);
+        d->edBottom->setValue(0);
+        d->decorationPage->cbPreset->setCurrentIndex(2);
+        emit d->decorationPage->cbPreset->activated(2);
+        d->decorationPage->edFooterCentre->setText("Folio &p");
+        d->btnOK->click();
+    });
+    RunLayout(*w);
+    const int pages = w->PagePrinter().PageCount();
+    ASSERT_GE(pages, 2);
+
+    w->PDFViewAction = 2;
+    const std::string pdf = temp.File("long.pdf");
+    OnNextModal<QFileDialog>([&](QFileDialog* d) { PickFile(d, QString::fromStdString(pdf)); });
+    w->actSavePDF->trigger();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    int entries = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto words = PdfWords(pdf, page);
+        ASSERT_GE(words.size(), 4u);
+        // The header's line on top, the footer's at the bottom, and every
+        // line of the report clear of both.
+        EXPECT_EQ(words.front().text, "long.txt");
+        EXPECT_EQ(words.back().text, std::to_string(page));
+        double headerBottom = 0, footerTop = 1e9;
+        for (const PlacedWord& word : words) {
+            if (word.yMin < words.front().yMax)
+                headerBottom = std::max(headerBottom, word.yMax);
+            if (word.yMax > words.back().yMin)
+                footerTop = std::min(footerTop, word.yMin);
+        }
+        for (const PlacedWord& word : words) {
+            if (word.text != "entry")
+                continue;
+            ++entries;
+            EXPECT_GE(word.yMin, headerBottom);
+            EXPECT_LE(word.yMax, footerTop);
+        }
+        // The page count the header gives is the one the layout made.
+        std::string all;
+        for (const PlacedWord& word : words)
+            all += word.text + " ";
+        EXPECT_NE(all.find("Page " + std::to_string(page) + " of " + std::to_string(pages)),
+                  std::string::npos)
+            << all;
+    }
+    EXPECT_EQ(entries, 150);
     EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
