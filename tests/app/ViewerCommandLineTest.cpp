@@ -11,9 +11,15 @@ namespace {
 
 // Runs the program with no usable display and no toolkit platform chosen.
 cvp::test::ProgramResult RunWithoutDisplay(const std::vector<std::string>& args,
-                                           const std::string& display) {
-    std::vector<std::string> argv = {"env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_DISPLAY"};
-    argv.push_back(display.empty() ? "-uDISPLAY" : "DISPLAY=" + display);
+                                           const std::string& display,
+                                           const std::string& wayland = "") {
+    std::vector<std::string> argv = {"env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_SOCKET"};
+    // env takes its options before the first assignment.
+    argv.insert(argv.end(), {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+    if (!display.empty())
+        argv.push_back("DISPLAY=" + display);
+    if (!wayland.empty())
+        argv.push_back("WAYLAND_DISPLAY=" + wayland);
     argv.push_back(CVP_EXE_PATH);
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(argv);
@@ -47,17 +53,24 @@ TEST(ViewerCommandLine, NoDisplayIsOneLineAndExitOne) {
     TempFolder tmp;
     const std::string report = tmp.Write("report.txt", "one line\n");
     struct Case {
-        std::string display;
+        std::string display, wayland;
         std::string message;
     };
+    // A compositor socket that nothing listens on, as a path.
+    const std::string silent = tmp.Write("wayland-0", "");
     const Case cases[] = {
-        {":987", "cvpreview: cannot open the display :987\n"},
-        {"", "cvpreview: cannot open the display (DISPLAY is not set)\n"},
+        {":987", "", "cvpreview: cannot open the display :987\n"},
+        {"", "",
+         "cvpreview: cannot open the display (neither WAYLAND_DISPLAY nor DISPLAY is set)\n"},
+        {"", silent,
+         "cvpreview: cannot open the Wayland display " + silent + " (DISPLAY is not set)\n"},
+        {":987", "wayland-987",
+         "cvpreview: cannot open the Wayland display wayland-987 nor the display :987\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.display);
+        SCOPED_TRACE(c.display + " " + c.wayland);
         for (const auto& args : std::vector<std::vector<std::string>>{{report}, {}, {"/s"}}) {
-            const auto run = RunWithoutDisplay(args, c.display);
+            const auto run = RunWithoutDisplay(args, c.display, c.wayland);
             EXPECT_EQ(run.exitCode, 1) << run.err;
             EXPECT_EQ(run.err, c.message);
         }

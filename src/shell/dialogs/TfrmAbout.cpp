@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -52,6 +53,11 @@ QWidget* MakeVersionPage(const QString& version, const QString& date, QWidget* p
     dateText->setObjectName("buildDate");
     form->addRow("Version:", versionText);
     form->addRow("Build Date:", dateText);
+    // Which display system the window runs on, for a report of a problem.
+    auto* platformText = new QLabel(QGuiApplication::platformName(), page);
+    platformText->setObjectName("platform");
+    platformText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow("Display:", platformText);
     return page;
 }
 

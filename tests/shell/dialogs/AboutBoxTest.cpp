@@ -57,6 +57,7 @@ TEST(AboutBox, ShowsNameVersionAndFileDate) {
     EXPECT_EQ(box.windowTitle(), "About Corvane Test Viewer");
     EXPECT_EQ(LabelText(box, "version"), "2.0.1.15");
     EXPECT_EQ(LabelText(box, "buildDate"), "05 Mar 2024");
+    EXPECT_EQ(LabelText(box, "platform"), "offscreen");
 
     QStringList captions;
     for (auto* label : box.findChildren<QLabel*>())

@@ -6,8 +6,15 @@
 
 namespace cvp::shell {
 
-// Empty when a display can be opened (or the toolkit was told to draw
-// without one); otherwise "cannot open the display ..." with the reason.
-std::string DisplayUnavailableReason();
+struct DisplayChoice {
+    // Empty when a display can be opened (or the toolkit was told to draw
+    // without one); otherwise "cannot open ..." naming what was tried.
+    std::string unavailable;
+    // The toolkit platform to ask for, when the check knows better than
+    // the toolkit's own order; empty leaves the choice to the toolkit.
+    std::string platform;
+};
+
+DisplayChoice ChooseDisplay();
 
 }  // namespace cvp::shell

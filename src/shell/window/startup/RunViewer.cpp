@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "desktop/FileTypeRegistration.h"
 #include "document/DocumentPrefetch.h"
@@ -21,17 +23,24 @@ int RunViewer(const char* argv0, const std::vector<std::string>& args) {
             std::fprintf(stderr, "cvpreview: %s\n", failure.c_str());
         return failures.empty() ? 0 : 1;
     }
-    if (const std::string why = DisplayUnavailableReason(); !why.empty()) {
-        std::fprintf(stderr, "cvpreview: %s\n", why.c_str());
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.unavailable.empty()) {
+        std::fprintf(stderr, "cvpreview: %s\n", display.unavailable.c_str());
         return 1;
     }
     // The window takes a while to build; the report is read meanwhile.
     cvp::document::DocumentPrefetch prefetch;
     prefetch.Start(startup.documentPath);
     // The command line has been read already; the toolkit gets none of it.
-    int argc = 1;
-    char* argv[] = {const_cast<char*>(argv0), nullptr};
-    QApplication app(argc, argv);
+    std::string platformSwitch = "-platform", platform = display.platform;
+    std::vector<char*> argv = {const_cast<char*>(argv0)};
+    if (!platform.empty()) {
+        argv.push_back(platformSwitch.data());
+        argv.push_back(platform.data());
+    }
+    int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+    QApplication app(argc, argv.data());
     QApplication::setApplicationName("Corvane Preview");
     TfrmPreview window(startup, nullptr, &prefetch);
     // An open dialog cancelled at start ends the program.
