@@ -1,5 +1,6 @@
 # What "cmake --install" puts under the prefix, where the freedesktop
-# specifications look for it: the program in bin, its desktop entry in
+# specifications look for it: the program in bin, the modules it loads (the
+# window, the registration) in lib/cvpreview, its desktop entry in
 # share/applications, its icons in the hicolor theme, and the manual in
 # share/cvpreview/docs, where the program finds it from bin.
 include(GNUInstallDirs)
@@ -7,6 +8,8 @@ include(GNUInstallDirs)
 install(TARGETS cvpreview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(CVP_BUILD_GUI)
+  install(TARGETS cvp_window_module cvp_desktop_module
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/cvpreview)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/cvpreview.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size 16 24 32 48 64 128 256)

@@ -7,7 +7,7 @@
 #include "app/Commands.h"
 
 #ifdef CVP_WITH_GUI
-#include "shell/window/startup/RunViewer.h"
+#include "app/ViewerModule.h"
 #endif
 
 using namespace cvp::app;
@@ -39,7 +39,7 @@ int RunAction(const CliOptions& options, const char* program) {
             break;
     }
 #ifdef CVP_WITH_GUI
-    return cvp::shell::RunViewer(program, options.viewerArgs);
+    return RunViewerModule(program, options.viewerArgs);
 #else
     (void)program;
     return ReportError("", "this build has no viewer; see --help for the headless actions");

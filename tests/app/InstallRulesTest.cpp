@@ -40,6 +40,12 @@ TEST(InstallRules, ProgramEntryIconsAndManualUnderThePrefix) {
     EXPECT_TRUE(fs::is_regular_file(share + "/cvpreview/docs/index.html"));
     EXPECT_TRUE(fs::is_regular_file(share + "/cvpreview/docs/style.css"));
     EXPECT_TRUE(fs::is_regular_file(share + "/cvpreview/docs/images/main-window.png"));
+    // The window is a module the installed program finds from bin: without
+    // a display, its own display check answers.
+    const auto viewer = RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                    "QT_QPA_PLATFORM", prefix + "/bin/cvpreview"});
+    EXPECT_EQ(viewer.exitCode, 1);
+    EXPECT_EQ(viewer.err.rfind("cvpreview: cannot open the display", 0), 0u) << viewer.err;
 #endif
 }
 

@@ -1,0 +1,66 @@
+// The headless actions start without the GUI toolkit: the dynamic loader,
+// asked to tell, names every library the process starts.
+
+#include <gtest/gtest.h>
+
+#include "helpers/DesktopSandbox.h"
+#include "helpers/RunProgram.h"
+
+using cvp::test::RunProgram;
+using cvp::test::TempFolder;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The libraries whose initialisers ran, as the loader reports them.
+std::string LoadedLibraries(const cvp::test::ProgramResult& run) {
+    std::string loaded;
+    size_t at = 0;
+    while ((at = run.err.find("calling init: ", at)) != std::string::npos) {
+        const size_t end = run.err.find('\n', at);
+        loaded += run.err.substr(at + 14, end - at - 14) + "\n";
+        at = end;
+    }
+    return loaded;
+}
+
+TEST(HeadlessStart, TheCommandLineLoadsNoToolkit) {
+    TempFolder tmp;
+    const std::string report = tmp.Write("report.txt", "one line\n\fpage two\n");
+    const Strings actions[] = {
+        {"--version"},
+        {"--help"},
+        {"--pdf", tmp.File("out.pdf"), "--no-printer", report},
+        {"--text", tmp.File("out.txt"), "--no-printer", report},
+        {"--find", "two", "--no-printer", report},
+        {"--emf-dir", tmp.File("pages"), "--no-printer", report},
+        {"--bogus"},
+    };
+    for (const Strings& action : actions) {
+        SCOPED_TRACE(::testing::PrintToString(action));
+        Strings argv = {"env", "LD_DEBUG=libs", CVP_EXE_PATH};
+        argv.insert(argv.end(), action.begin(), action.end());
+        const auto run = RunProgram(argv);
+        const std::string loaded = LoadedLibraries(run);
+        ASSERT_NE(loaded.find("libc.so"), std::string::npos) << run.err;
+        EXPECT_EQ(loaded.find("libQt6"), std::string::npos) << loaded;
+        EXPECT_EQ(loaded.find("libxcb"), std::string::npos) << loaded;
+    }
+}
+
+#ifdef CVP_WITH_GUI
+// Registration needs Qt Core, and nothing that draws.
+TEST(HeadlessStart, RegistrationLoadsQtCoreAlone) {
+    cvp::test::DesktopSandbox box;
+    const auto run = box.Run({"env", "LD_DEBUG=libs", CVP_EXE_PATH, "/X"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() -
+                                                 std::min<size_t>(run.err.size(), 2000));
+    const std::string loaded = LoadedLibraries(run);
+    EXPECT_NE(loaded.find("libcvpreview-desktop.so"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("libQt6Core"), std::string::npos) << loaded;
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libxcb", "libGL", "libcvpreview-window"})
+        EXPECT_EQ(loaded.find(gui), std::string::npos) << gui << " in\n" << loaded;
+}
+#endif
+
+}  // namespace
