@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <sstream>
 
 #include "helpers/Judges.h"
@@ -48,68 +47,43 @@ public:
     bool armed = false;
 };
 
-// The package is made once for all the tests here.
-class DebianPackage : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-#ifndef CVP_WITH_GUI
-        return;
-#endif
-        if (!HaveTool("dpkg-deb") || !HaveTool("dpkg-shlibdeps"))
-            return;
-        folder_ = std::make_unique<TempFolder>();
-        const auto pack =
-            RunProgram({CVP_CPACK_COMMAND, "-G", "DEB", "--config",
-                        std::string(CVP_BUILD_DIR) + "/CPackConfig.cmake", "-B", folder_->Path()});
-        packLog_ = pack.out + pack.err;
-        if (pack.exitCode != 0)
-            return;
-        for (const auto& file : fs::directory_iterator(folder_->Path()))
-            if (file.path().extension() == ".deb")
-                deb_ = file.path().string();
-    }
-    static void TearDownTestSuite() {
-        folder_.reset();
-    }
-
-    void SetUp() override {
-#ifndef CVP_WITH_GUI
-        GTEST_SKIP() << "the package is made from a build with the viewer";
-#endif
-        for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"})
-            if (!HaveTool(tool))
-                CVP_MISSING_JUDGE() << tool << " (dpkg-dev) is not installed";
-        ASSERT_FALSE(deb_.empty()) << packLog_;
-    }
-
-    static std::string deb_;
-
-private:
-    static std::unique_ptr<TempFolder> folder_;
-    static std::string packLog_;
-};
-
-std::string DebianPackage::deb_;
-std::unique_ptr<TempFolder> DebianPackage::folder_;
-std::string DebianPackage::packLog_;
-
-TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
-    if (!HaveTool("lintian"))
-        CVP_MISSING_JUDGE() << "lintian is not installed";
-    const auto run = RunProgram({"lintian", "--fail-on", "error,warning", deb_});
+// lintian's verdict on the package: no error and no warning.
+void ExpectLintianClean(const std::string& deb) {
+    const auto run = RunProgram({"lintian", "--fail-on", "error,warning", deb});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
         EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
 }
 
-TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndRemovesCleanly) {
+// One test, so that the package is made once: lintian judges it for anyone,
+// dpkg installs and removes it where the test runs as root.
+TEST(DebianPackage, PassesLintianInstallsAndRemovesCleanly) {
+#ifndef CVP_WITH_GUI
+    GTEST_SKIP() << "the package is made from a build with the viewer";
+#endif
+    for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "lintian"})
+        if (!HaveTool(tool))
+            CVP_MISSING_JUDGE() << tool << " is not installed";
+
+    TempFolder tmp;
+    const auto pack =
+        RunProgram({CVP_CPACK_COMMAND, "-G", "DEB", "--config",
+                    std::string(CVP_BUILD_DIR) + "/CPackConfig.cmake", "-B", tmp.Path()});
+    ASSERT_EQ(pack.exitCode, 0) << pack.out << pack.err;
+    std::string deb;
+    for (const auto& file : fs::directory_iterator(tmp.Path()))
+        if (file.path().extension() == ".deb")
+            deb = file.path().string();
+    ASSERT_FALSE(deb.empty()) << pack.out;
+
+    ExpectLintianClean(deb);
+
     if (::geteuid() != 0)
-        GTEST_SKIP() << "dpkg -i needs root";
+        GTEST_SKIP() << "lintian passed; dpkg -i needs root";
     if (RunProgram({"dpkg-query", "-W", "cvpreview"}).exitCode == 0 ||
         fs::exists("/usr/bin/cvpreview"))
-        GTEST_SKIP() << "a cvpreview is installed on this machine already";
-    const std::string& deb = deb_;
+        GTEST_SKIP() << "lintian passed; a cvpreview is installed on this machine already";
 
     EXPECT_EQ(Field(deb, "Package"), "cvpreview");
     // Computed from the libraries the program links, plus what it loads.
