@@ -18,6 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# The modes dpkg and lintian expect, whatever the umask of the build.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Reports are measured with the metric-compatible fonts that "Courier New"
 # resolves to; the window needs a platform plugin, and the bar icons come
 # from Breeze (SVG pictures) where the desktop's icon theme lacks them.
@@ -29,4 +33,10 @@ endif()
 # file-type registration runs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "xdg-utils, xdg-user-dirs, shared-mime-info, desktop-file-utils, fonts-dejavu-core")
+# A Wayland session runs the window natively with the Wayland plugin; without
+# it Qt falls back to XWayland through the xcb plugin, so it is recommended
+# rather than required.
+if(CVP_BUILD_GUI)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-wayland")
+endif()
 include(CPack)

@@ -26,6 +26,11 @@ PACKAGES=(
   # mimetype (libfile-mimeinfo-perl), gio launches desktop entries,
   # dpkg-shlibdeps computes the package's dependencies
   xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
+  # judges of what the package ships: lintian, appstreamcli, man and lexgrog,
+  # and bash-completion's library that the completion is driven with
+  lintian appstream man-db bash-completion
+  # the window on Wayland: a compositor to run it in, and Qt's platform plugin
+  weston qt6-wayland
 )
 
 missing=()

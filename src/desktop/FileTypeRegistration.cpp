@@ -17,7 +17,7 @@
 namespace cvp::desktop {
 namespace {
 
-// Named apart from the package's own cvpreview.desktop.
+// Named apart from the package's own com.corvane.cvpreview.desktop.
 constexpr char kPackageName[] = "/mime/packages/cvpreview-filetypes.xml";
 constexpr char kEntryName[] = "/applications/cvpreview-filetypes.desktop";
 

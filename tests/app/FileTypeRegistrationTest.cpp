@@ -176,7 +176,7 @@ TEST_F(FileTypeRegistration, RemovalTakesOnlyWhatTheProgramWrote) {
     EXPECT_EQ(TypeOf("x.oth"), "application/x-other");
     EXPECT_EQ(TypeOf("x.zzz"), kType);
     // The package's own entry is not a registration.
-    EXPECT_TRUE(fs::exists(prefix + "/share/applications/cvpreview.desktop"));
+    EXPECT_TRUE(fs::exists(prefix + "/share/applications/com.corvane.cvpreview.desktop"));
     EXPECT_EQ(IniFileExtension(box.Config() + "/Corvane/cvPreview.ini"), ".prv;");
 
     // The switches run in their order.
@@ -205,7 +205,7 @@ TEST_F(FileTypeRegistration, MachineScopeIsTheShareFolderOfTheInstallPrefix) {
         EXPECT_FALSE(fs::exists(folder + kPackagePath)) << folder;
         EXPECT_FALSE(fs::exists(folder + kEntryPath)) << folder;
     }
-    EXPECT_TRUE(fs::exists(share + "/applications/cvpreview.desktop"));
+    EXPECT_TRUE(fs::exists(share + "/applications/com.corvane.cvpreview.desktop"));
     EXPECT_TRUE(fs::exists(share + "/icons/hicolor/48x48/apps/cvpreview.png"));
 }
 

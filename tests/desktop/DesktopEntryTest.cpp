@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kEntryPath = QString(CVP_SOURCE_DIR) + "/resources/cvpreview.desktop";
+const QString kEntryPath = QString(CVP_SOURCE_DIR) + "/resources/com.corvane.cvpreview.desktop";
 
 // The desktop's menus and "Open With" read these keys.
 TEST(DesktopEntry, NamesTheProgramItsIconAndPlainText) {
