@@ -1,5 +1,6 @@
 #include "shell/dialogs/TfrmPageSetup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -58,7 +59,9 @@ QString Length(double value) {
 
 // A picture of a page with one side drawn dark.
 QIcon SideIcon(TBorderPage::TBorderLine side) {
-    QPixmap pixmap(16, 16);
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.fillRect(QRect(2, 1, 12, 14), Qt::white);

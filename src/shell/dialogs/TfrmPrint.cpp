@@ -1,5 +1,6 @@
 #include "shell/dialogs/TfrmPrint.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -45,7 +46,10 @@ void DrawSheet(QPainter& painter, int x, int y, int number) {
 }  // namespace
 
 QPixmap TfrmPrint::CollatePicture(int index) {
-    QPixmap picture(100, 60);
+    // Drawn at the screen's own pixels, not enlarged from a small picture.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap picture(QSize(100, 60) * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     QFont font = painter.font();

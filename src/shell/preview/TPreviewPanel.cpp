@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -325,20 +324,6 @@ void TPreviewPanel::paintEvent(QPaintEvent*) {
 void TPreviewPanel::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRanges();
-}
-
-void TPreviewPanel::wheelEvent(QWheelEvent* event) {
-    // One page per notch; touchpads send fractions of a notch.
-    wheelDelta_ += event->angleDelta().y();
-    while (wheelDelta_ <= -QWheelEvent::DefaultDeltasPerStep) {
-        wheelDelta_ += QWheelEvent::DefaultDeltasPerStep;
-        emit WheelDown();
-    }
-    while (wheelDelta_ >= QWheelEvent::DefaultDeltasPerStep) {
-        wheelDelta_ -= QWheelEvent::DefaultDeltasPerStep;
-        emit WheelUp();
-    }
-    event->accept();
 }
 
 void TPreviewPanel::scrollContentsBy(int, int) {

@@ -2,10 +2,12 @@
 // The preview control: one recorded page of a TPagePrinter shown as a sheet
 // of paper with a drop shadow on a background, zoomable and scrollable; or,
 // in sheet view, one side of paper as it will print, with its small pages.
-// The mouse wheel never scrolls; it is reported for turning pages.
+// The wheel scrolls a page taller than the view and is reported for turning
+// pages at either end of it; with Ctrl held it is reported for zooming.
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPointF>
 #include <QRect>
 #include <cstdint>
 #include <functional>
@@ -100,14 +102,28 @@ public:
     // follows. Raises EPagePrinter when there are sides and n is outside them.
     void GoToSheet(int sheet);
 
+    // Where a point of the viewport lies on the sheet on show, as a share of
+    // the sheet's width and height; and the scroll that brings that place of
+    // the sheet back under the point (after a zoom).
+    QPointF SheetShareAt(const QPoint& at) const;
+    void ScrollSheetShareTo(const QPointF& share, const QPoint& at);
+
 signals:
+    // One notch of the wheel past either end of the page (or on a page that
+    // fits the view): the receiver turns the page. A page turned to comes
+    // on show from its top going down, from its bottom going up.
     void WheelDown();
     void WheelUp();
+    // Ctrl and the wheel: steps up (zoom in) or down, at a viewport point.
+    void WheelZoom(int steps, const QPoint& at);
+    // A touchpad pinch: the zoom it asks for, at a viewport point.
+    void PinchZoom(int percent, const QPoint& at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -129,9 +145,16 @@ private:
     // stay as they were.
     void RememberSheet(int sheet);
 
+    // The wheel (PanelWheel.cpp).
+    void WheelScroll(QWheelEvent* event);
+    void WheelTurn(int delta);
+    int ShownPlace() const;
+
     cvp::pageprinter::TPagePrinter& pp_;
     QColor color_;
     int wheelDelta_ = 0;
+    int zoomDelta_ = 0;
+    double pinchScale_ = 1.0;
     int highlightPage_ = 0;
     QRect highlightBox_;
     int passPage_ = 0;

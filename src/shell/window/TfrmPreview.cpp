@@ -37,6 +37,7 @@
 #include "shell/preview/TPreviewPanel.h"
 #include "shell/settings/DialogFolders.h"
 #include "shell/settings/ViewerSettings.h"
+#include "shell/window/DropOpen.h"
 #include "shell/window/QtTickDispatcher.h"
 #include "shell/window/ShellPrintJobFeedback.h"
 #include "shell/window/TPrinterListWatch.h"
@@ -127,6 +128,7 @@ void TfrmPreview::FormCreate(const StartupArgs& startup) {
     layout->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
     layout->addWidget(previewPanel);
     setCentralWidget(centre);
+    AcceptDroppedFiles(*this);
     previewPanel->installEventFilter(this);
     previewPanel->viewport()->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -138,6 +140,8 @@ void TfrmPreview::FormCreate(const StartupArgs& startup) {
         if (actPrevPage->isEnabled())
             actExecute(actPrevPage);
     });
+    connect(previewPanel, &TPreviewPanel::WheelZoom, this, &TfrmPreview::ZoomFromWheel);
+    connect(previewPanel, &TPreviewPanel::PinchZoom, this, &TfrmPreview::ZoomAt);
 
     CreateActions();
     CreateMenus();

@@ -27,6 +27,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPoint;
 class QProgressBar;
 class QSpinBox;
 class QToolBar;
@@ -146,6 +147,9 @@ public:
     static constexpr int kTypedZoomMax = 500;
 
     void actExecute(QAction* sender);
+    // Opens a report as File Open does once its dialog has chosen the file:
+    // read, shown and kept in the history (a drop on the window comes here).
+    void OpenFile(const QString& path);
     // Reads a document file into the lines; raises with the reason.
     void LoadDocumentFile(const std::string& path);
     // Reads standard input into the lines, as the report "stdin"; raises
@@ -331,6 +335,9 @@ private:
     void TurnSheet(QAction* sender);
 
     void ShowZoomText(int percent);
+    // Ctrl and the wheel, or a pinch, at a point of the preview (WheelZoom.cpp).
+    void ZoomFromWheel(int steps, const QPoint& at);
+    void ZoomAt(int percent, const QPoint& at);
     bool FormKeyPress(QKeyEvent* event);
     bool IsCommandShortcut(const QKeyEvent& event) const;
 

@@ -150,22 +150,27 @@ TEST_F(PreviewPanelTest, WholePageFitsTheWindow) {
     }
 }
 
-TEST_F(PreviewPanelTest, WheelTurnsPagesAndNeverScrolls) {
+TEST_F(PreviewPanelTest, WheelScrollsATallPageAndTurnsPastItsEnds) {
     panel_->SetZoomPercent(200);
     QSignalSpy down(panel_.get(), &TPreviewPanel::WheelDown);
     QSignalSpy up(panel_.get(), &TPreviewPanel::WheelUp);
+    QScrollBar* bar = panel_->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
     auto wheel = [&](int delta) {
         QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(panel_->viewport(), &event);
     };
     wheel(-120);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(down.count(), 0);
+    bar->setValue(bar->maximum());
     wheel(-60);
     wheel(-60);
+    EXPECT_EQ(down.count(), 1);
+    bar->setValue(0);
     wheel(120);
-    EXPECT_EQ(down.count(), 2);
     EXPECT_EQ(up.count(), 1);
-    EXPECT_EQ(panel_->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(PreviewPanelTest, GradientRunsFromBlackToTheColour) {

@@ -194,6 +194,10 @@ void TfrmPreview::OpenCommand() {
     QString chosen;
     if (!RunOpenDialog(chosen))
         return;
+    OpenFile(chosen);
+}
+
+void TfrmPreview::OpenFile(const QString& chosen) {
     Busy = true;
     DocumentPath = QFile::encodeName(chosen).toStdString();
     pickedFile_.clear();
