@@ -31,6 +31,8 @@ const std::vector<std::string> kInstalledFiles = {
     "/usr/share/icons/hicolor/256x256/apps/cvpreview.png",
     "/usr/share/icons/hicolor/scalable/apps/cvpreview.svg",
     "/usr/share/cvpreview/docs/index.html",
+    "/usr/lib/cvpreview/libcvpreview-window.so",
+    "/usr/lib/cvpreview/libcvpreview-desktop.so",
 };
 
 std::string Field(const std::string& deb, const std::string& name) {
@@ -104,6 +106,11 @@ TEST(DebianPackage, PassesLintianInstallsAndRemovesCleanly) {
     for (const auto& file : kInstalledFiles)
         EXPECT_NE(listed.out.find(file + "\n"), std::string::npos) << file;
     EXPECT_EQ(RunProgram({"/usr/bin/cvpreview", "--version"}).exitCode, 0);
+    // The installed program finds its window: without a display, the
+    // window's own display check answers.
+    const auto viewer = RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                    "QT_QPA_PLATFORM", "/usr/bin/cvpreview"});
+    EXPECT_EQ(viewer.err.rfind("cvpreview: cannot open the display", 0), 0u) << viewer.err;
     if (HaveTool("man")) {
         EXPECT_EQ(RunProgram({"man", "-w", "cvpreview"}).out, kInstalledFiles[3] + "\n");
     }
@@ -117,6 +124,7 @@ TEST(DebianPackage, PassesLintianInstallsAndRemovesCleanly) {
         EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_FALSE(fs::exists("/usr/share/cvpreview"));
     EXPECT_FALSE(fs::exists("/usr/share/doc/cvpreview"));
+    EXPECT_FALSE(fs::exists("/usr/lib/cvpreview"));
 }
 
 }  // namespace

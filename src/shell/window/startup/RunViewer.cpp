@@ -42,6 +42,8 @@ int RunViewer(const char* argv0, const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     QApplication app(argc, argv.data());
     QApplication::setApplicationName("Corvane Preview");
+    // The compositor matches the window to its desktop entry by this id.
+    QGuiApplication::setDesktopFileName("com.corvane.cvpreview");
     TfrmPreview window(startup, nullptr, &prefetch);
     // An open dialog cancelled at start ends the program.
     if (window.ExitRequested || !window.StartupCompleted())
