@@ -103,7 +103,7 @@ bool ParseDecorationOption(const std::vector<std::string>& args, size_t& i, CliO
 void SetAction(CliOptions& o, Action a, bool& chosen) {
     if (chosen)
         throw UsageError(
-            "only one of --pdf, --text, --emf-dir, --emf2pdf, --print, "
+            "only one of --pdf, --pdf-dir, --text, --emf-dir, --emf2pdf, --print, "
             "--list-printers and --version may be given");
     o.action = a;
     chosen = true;
@@ -186,6 +186,9 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             SetAction(o, Action::ListPrinters, chosen);
         } else if (a == "--pdf") {
             SetAction(o, Action::Pdf, chosen);
+            o.output = value(i);
+        } else if (a == "--pdf-dir") {
+            SetAction(o, Action::PdfDir, chosen);
             o.output = value(i);
         } else if (a == "--text") {
             SetAction(o, Action::Text, chosen);
@@ -314,6 +317,15 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             if (!positional.empty())
                 throw UsageError("unexpected argument " + positional.front());
             break;
+        case Action::PdfDir:
+            if (positional.empty())
+                throw UsageError("--pdf-dir expects one or more document files");
+            for (const std::string& file : positional)
+                if (file == "-")
+                    throw UsageError("--pdf-dir reads files only, not standard input (-)");
+            o.inputs = positional;
+            o.input = positional.front();
+            break;
         case Action::Pdf:
         case Action::Text:
         case Action::EmfDir:
@@ -335,6 +347,8 @@ const char* UsageText() {
            "                                        all users, or remove them; no window\n"
            "  cvpreview --pdf OUT.pdf FILE          lay out FILE and save it as PDF (FILE - is "
            "stdin)\n"
+           "  cvpreview --pdf-dir DIR FILE...       save each FILE as DIR/NAME.pdf (NAME: the\n"
+           "                                        file's name without its extension)\n"
            "  cvpreview --text OUT.txt FILE         lay out FILE as plain text\n"
            "  cvpreview --emf-dir DIR FILE          write each page as DIR/page-0001.emf, ...\n"
            "  cvpreview --emf2pdf IN.emf OUT.pdf    convert an enhanced metafile to PDF\n"

@@ -11,12 +11,25 @@
 
 namespace cvp::app {
 
-enum class Action { Viewer, Version, Help, ListPrinters, Pdf, Text, EmfDir, Emf2Pdf, Print, Find };
+enum class Action {
+    Viewer,
+    Version,
+    Help,
+    ListPrinters,
+    Pdf,
+    PdfDir,
+    Text,
+    EmfDir,
+    Emf2Pdf,
+    Print,
+    Find
+};
 
 struct CliOptions {
     Action action = Action::Viewer;
-    std::string input;   // document or metafile
-    std::string output;  // PDF, text file, folder or converted PDF
+    std::string input;                // document or metafile
+    std::vector<std::string> inputs;  // --pdf-dir: every document, in order
+    std::string output;               // PDF, text file, folder or converted PDF
     std::optional<std::string> printer;
     bool noPrinter = false;
     std::optional<std::string> font;

@@ -14,6 +14,8 @@ int RunListPrinters(const CliOptions& options);
 int RunEmfDir(const CliOptions& options);
 int RunText(const CliOptions& options);
 int RunPdf(const CliOptions& options);
+// Exit 1 when any of the files failed, each named in its own error line.
+int RunPdfDir(const CliOptions& options);
 int RunEmf2Pdf(const CliOptions& options);
 int RunPrint(const CliOptions& options);
 // Exit 0 when the text is found, 1 when not (or on an error).

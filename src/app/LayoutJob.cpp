@@ -24,10 +24,10 @@ using cvp::printing::TSMPrinter;
 
 constexpr int kDefaultMaxLines = 200;
 
-TSMPrinter* ChoosePrinter(const CliOptions& options) {
+TSMPrinter* ChoosePrinter(const CliOptions& options, const LayoutContext& context) {
     if (options.noPrinter)
         return nullptr;
-    TSMPrinter& printer = cvp::printing::GlobalPrinter();
+    TSMPrinter& printer = context.printer ? *context.printer : cvp::printing::GlobalPrinter();
     if (options.printer) {
         const auto& list = printer.PrinterList();
         for (size_t i = 0; i < list.size(); ++i) {
@@ -163,7 +163,8 @@ private:
 }  // namespace
 
 LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
-                    const std::function<void(TPagePrinter&)>& prepare) {
+                    const std::function<void(TPagePrinter&)>& prepare,
+                    const LayoutContext& context) {
     LayoutJob job;
     cvp::document::DocumentReadNotes notes;
     // Raw, a lone CR ends a line as it always did.
@@ -199,7 +200,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
     if (notes.nulOffset && !options.quiet)
         std::fprintf(stderr, "cvpreview: %s: warning: %s\n", options.input.c_str(),
                      cvp::document::NulCutNotice(*notes.nulOffset).c_str());
-    TSMPrinter* printer = ChoosePrinter(options);
+    TSMPrinter* printer = ChoosePrinter(options, context);
     job.pagePrinter = std::make_unique<TPagePrinter>(printer);
     TPagePrinter& pp = *job.pagePrinter;
     ApplyWindowSettings(pp, options, printer);
@@ -225,7 +226,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
         job.lines, options.maxLines.value_or(kDefaultMaxLines), settings.reading);
 
     cvp::document::LayoutCallbacks callbacks;
-    const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
+    const bool showProgress = context.progress && !options.quiet && ::isatty(STDERR_FILENO);
     if (showProgress) {
         callbacks.progress = [](int percent) {
             std::fprintf(stderr, "\rLaying out: %3d%%", percent);

@@ -9,6 +9,7 @@
 #include "document/DocumentLayout.h"
 #include "document/DocumentLines.h"
 #include "pageprinter/TPagePrinter.h"
+#include "printing/TSMPrinter.h"
 
 namespace cvp::app {
 
@@ -21,11 +22,20 @@ struct LayoutJob {
 // The title of the laid-out report: --title, else "stdin" or the file's path.
 std::string DocumentTitle(const CliOptions& options);
 
+// Where a layout runs besides its options.
+struct LayoutContext {
+    // The printer laid out for; the program's own when none is given.
+    cvp::printing::TSMPrinter* printer = nullptr;
+    // Progress on a terminal; a layout among others leaves it to the batch.
+    bool progress = true;
+};
+
 // Reads options.input and lays it out; with textFile set, as plain text into
 // that file. Raises std::exception with a one-line reason.
 // prepare sees the page printer before the layout begins.
 LayoutJob RunLayout(const CliOptions& options, const std::string* textFile = nullptr,
-                    const std::function<void(cvp::pageprinter::TPagePrinter&)>& prepare = {});
+                    const std::function<void(cvp::pageprinter::TPagePrinter&)>& prepare = {},
+                    const LayoutContext& context = {});
 
 // The error line of a failed layout names the file the failure is about.
 class EFileError : public std::runtime_error {

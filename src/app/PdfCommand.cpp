@@ -1,54 +1,13 @@
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "app/Commands.h"
-#include "app/LayoutJob.h"
-#include "document/DocumentPdfExport.h"
+#include "app/PdfJob.h"
 #include "document/DocumentPdfPipeline.h"
-#include "pdf/document/EPDFError.h"
-#include "support/FileChecks.h"
 
 namespace cvp::app {
+
 int RunPdf(const CliOptions& options) {
-    // Writing over the report would destroy it before it is read.
-    if (cvp::support::SameFile(options.output, options.input))
-        return ReportError(options.output, "the PDF file must not be the report itself");
-    try {
-        cvp::document::PdfExportSettings settings;
-        settings.zoomPercent = options.pdfZoom.value_or(100);
-        settings.title = DocumentTitle(options);
-        const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
-        cvp::document::PdfExportProgress progress;
-        if (showProgress)
-            progress = [](int page, int count) {
-                std::fprintf(stderr, "\rSaving PDF: page %d of %d", page, count);
-            };
-        cvp::pdf::TPDFPlayReport report;
-        if (cvp::document::PdfExportThreads() > 1) {
-            // Pages are converted on a second core while the layout goes on.
-            cvp::document::DocumentPdfPipeline pipeline(options.output, settings);
-            LayoutJob job =
-                RunLayout(options, nullptr, [&pipeline](auto& pp) { pipeline.Attach(pp); });
-            report = pipeline.Finish(*job.pagePrinter, progress);
-        } else {
-            LayoutJob job = RunLayout(options);
-            report = cvp::document::ExportDocumentToPDF(*job.pagePrinter, options.output, settings,
-                                                        progress);
-        }
-        if (showProgress)
-            std::fprintf(stderr, "\r%40s\r", "");
-        // The file is written, but the user should know it is incomplete.
-        if (!options.quiet && report.FailedRecords > 0)
-            ReportError(options.input, "warning: " + cvp::pdf::SkippedRecordsText(report));
-        return 0;
-    } catch (const EFileError& e) {
-        return ReportError(e.Path(), e.what());
-    } catch (const cvp::pdf::EPDFError& e) {
-        return ReportError(options.output, e.what());
-    } catch (const std::exception& e) {
-        return ReportError(options.input, FailureReason(e));
-    }
+    PdfJobSetup setup;
+    setup.pipeline = cvp::document::PdfExportThreads() > 1;
+    return SavePdf(options, options.output, setup);
 }
 
 }  // namespace cvp::app

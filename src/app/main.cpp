@@ -29,6 +29,8 @@ int RunAction(const CliOptions& options, const char* program) {
             return RunText(options);
         case Action::Pdf:
             return RunPdf(options);
+        case Action::PdfDir:
+            return RunPdfDir(options);
         case Action::Emf2Pdf:
             return RunEmf2Pdf(options);
         case Action::Print:

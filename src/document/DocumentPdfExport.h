@@ -15,6 +15,9 @@ struct PdfExportSettings {
     int zoomPercent = 100;
     // The document's path, written as the PDF's title.
     std::string title;
+    // Smaller pages (cvp::pdf::TPDFDocument::SetCompactPages); off, each page
+    // draws its recording through a form XObject of its own.
+    bool compactPages = true;
 };
 
 // Progress after each page: (pages written, page count).

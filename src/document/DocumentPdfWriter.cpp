@@ -29,6 +29,7 @@ DocumentPdfWriter::DocumentPdfWriter(const std::string& pdfPath, const PdfExport
     doc_.SetPageLayout(cvp::pdf::plSinglePage);
     doc_.SetAutoLaunch(false);
     doc_.SetAutoCreateURL(true);
+    doc_.SetCompactPages(settings.compactPages);
     doc_.SetFileName(pdfPath);
     doc_.BeginDoc();
 }

@@ -140,6 +140,7 @@ void TPrinterCanvas::BeginDocument(const TDeviceCaps& caps, const std::string& t
     // Sheets are written as they are finished: a long job keeps only the
     // numbers of the converted recordings in memory.
     pdf.SetOnePass(true);
+    pdf.SetCompactPages(true);
     pdf.SetAutoLaunch(false);
     pdf.SetFileName(target);
 

@@ -48,7 +48,7 @@ void ExpectQpdfClean(const std::string& pdf) {
     EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
 }
 
-// The text-state operators (Tc, Tw, Tz) of the pages' form contents, with
+// The text-state operators (Tc, Tw, Tz) of the pages' contents, with
 // "q" and "Q" saving and restoring them as a reader does.
 struct TextStateUse {
     int pages = 0;
@@ -59,7 +59,7 @@ struct TextStateUse {
 TextStateUse ScanTextState(const std::string& qdf) {
     TextStateUse use;
     size_t at = 0;
-    while ((at = qdf.find("/Subtype /Form", at)) != std::string::npos) {
+    while ((at = qdf.find("%% Contents for page", at)) != std::string::npos) {
         size_t begin = qdf.find("stream\n", at);
         size_t end = qdf.find("endstream", begin);
         if (begin == std::string::npos || end == std::string::npos)

@@ -39,6 +39,7 @@ void TPDFCanvas::BeginText() {
     Op("BT");
     inText_ = true;
     textOriginValid_ = false;
+    lineMatrix_.Forget();
 }
 
 void TPDFCanvas::EndText() {
@@ -237,9 +238,7 @@ void TPDFCanvas::SetTextMatrix(double angle, double size, double x, double y) {
         c = std::cos(radians);
         s = std::sin(radians);
     }
-    for (double v : {size * c, size * s, -size * s, size * c, x, y})
-        Num(v);
-    Op("Tm");
+    lineMatrix_.Set(Buf(), size * c, size * s, -size * s, size * c, x, y, RelativeTextMoves);
     textOriginValid_ = true;
     textOriginX_ = x;
     textOriginY_ = y;
@@ -300,7 +299,9 @@ void TPDFCanvas::ShowTextAndMove(std::string_view bytes, double dx) {
     b += '(';
     AppendEscaped(b, bytes);
     b += ") Tj ";
+    const size_t at = b.size();
     AppendNumber(b, dx);
+    lineMatrix_.Moved(std::string_view(b).substr(at));
     b += " 0 Td\r\n";
     textUsed_ = true;
 }
@@ -317,8 +318,11 @@ void TPDFCanvas::ShowGlyphs(const uint16_t* glyphs, size_t count) {
 
 void TPDFCanvas::MoveTextPosition(double dx) {
     BeginText();
-    Num(dx);
-    Op("0 Td");
+    std::string& b = Buf();
+    const size_t at = b.size();
+    AppendNumber(b, dx);
+    lineMatrix_.Moved(std::string_view(b).substr(at));
+    b += " 0 Td\r\n";
 }
 
 void TPDFCanvas::DrawImage(TPDFImage& image, double x, double y, double width, double height) {
@@ -401,34 +405,6 @@ void TPDFCanvas::ReleaseContent() {
     std::string().swap(content_);
     std::string().swap(parkedData_);
     parked_ = false;
-}
-
-void TPDFCanvas::WriteResourceEntries(
-    const std::vector<std::pair<std::string, TPDFObject*>>& extra) {
-    TPDFEngine& e = Engine();
-    std::string procSet = "/ProcSet [/PDF ";
-    if (textUsed_)
-        procSet += "/Text ";
-    if (grayImagesUsed_)
-        procSet += "/ImageB ";
-    if (colorImagesUsed_)
-        procSet += "/ImageC ";
-    procSet += ']';
-    e.PutLine(procSet);
-    if (!fonts_.empty()) {
-        e.PutLine("/Font <<");
-        for (TPDFFont* font : fonts_)
-            e.PutLine("/" + font->ResourceName() + " " + font->Reference());
-        e.PutLine(">>");
-    }
-    if (!images_.empty() || !extra.empty()) {
-        e.PutLine("/XObject <<");
-        for (size_t i = 0; i < images_.size(); ++i)
-            e.PutLine("/Img" + IntToStr(static_cast<int64_t>(i)) + " " + images_[i]->Reference());
-        for (const auto& [name, object] : extra)
-            e.PutLine("/" + name + " " + object->Reference());
-        e.PutLine(">>");
-    }
 }
 
 }  // namespace cvp::pdf

@@ -7,6 +7,7 @@
 // YToPoints convert drawing coordinates (Resolution units per inch, y
 // downwards from the top) and mark the canvas as in progress.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "pdf/document/PDFFormat.h"
 #include "pdf/document/PDFTypes.h"
+#include "pdf/document/TPDFLineMatrix.h"
 #include "pdf/document/TPDFObject.h"
 
 namespace cvp::pdf {
@@ -120,6 +122,9 @@ public:
     void ShowGlyphs(const uint16_t* glyphs, size_t count);
     // "dx 0 Td"
     void MoveTextPosition(double dx);
+    // A line of the same size and angle as the last in the same text object
+    // is placed by a move from it ("Td") rather than by a whole "Tm".
+    bool RelativeTextMoves = false;
     bool TextOriginValid() const { return textOriginValid_; }
     double TextOriginX() const { return textOriginX_; }
     double TextOriginY() const { return textOriginY_; }
@@ -145,6 +150,12 @@ public:
     bool GrayImagesUsed() const { return grayImagesUsed_; }
     bool ColorImagesUsed() const { return colorImagesUsed_; }
 
+    // Draws another canvas's whole content here as a form XObject of that
+    // matrix and of the other's size as bounding box would draw it: clipped
+    // to that box, inside its own save level. The other's resources become
+    // this canvas's; its content is released.
+    void DrawInline(TPDFCanvas& other, const std::array<double, 6>& matrix);
+
     // Closes the content (open text object, save levels, base "q") and keeps
     // it in the form it will be written in, releasing the drawing text.
     // Drawing afterwards reopens it.
@@ -160,6 +171,8 @@ protected:
     // The /ProcSet line and the /Font, /XObject blocks (after this canvas's
     // images, the extra XObjects as name and object).
     void WriteResourceEntries(const std::vector<std::pair<std::string, TPDFObject*>>& extra);
+    // The same lines as one text, each but the last followed by CR LF.
+    std::string ResourceText(const std::vector<std::pair<std::string, TPDFObject*>>& extra) const;
     void ReleaseContent();
 
 private:
@@ -213,6 +226,7 @@ private:
     bool pathHasContent_ = false;
     bool textOriginValid_ = false;
     double textOriginX_ = 0, textOriginY_ = 0;
+    TPDFLineMatrix lineMatrix_;
     TTextStateNumber charSpacing_{0, "0"}, wordSpacing_{0, "0"}, hScaling_{100, "100"};
     std::string dash_ = "[] 0";
     TPDFFont* font_ = nullptr;

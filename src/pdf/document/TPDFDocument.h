@@ -71,6 +71,9 @@ public:
     void SetSecurity(const TPDFSecurityOptions& value);
     TViewerPreferences ViewerPreferences() const { return viewerPreferences_; }
     void SetViewerPreferences(TViewerPreferences value) { viewerPreferences_ = value; }
+    // See TPDFPages::CompactPages; off by default.
+    bool CompactPages() const { return pages_.CompactPages; }
+    void SetCompactPages(bool value) { pages_.CompactPages = value; }
     bool EmulateStandardFont() const { return fonts_.EmulateStandardFont; }
     void SetEmulateStandardFont(bool value) { fonts_.EmulateStandardFont = value; }
 

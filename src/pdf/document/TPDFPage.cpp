@@ -65,7 +65,9 @@ void TPDFPage::SetHeight(int height) {
 }
 
 std::unique_ptr<TPDFForm> TPDFPage::NewForm() const {
-    return std::make_unique<TPDFForm>(Engine(), Width(), Height(), Resolution());
+    auto form = std::make_unique<TPDFForm>(Engine(), Width(), Height(), Resolution());
+    form->RelativeTextMoves = owner_->CompactPages;
+    return form;
 }
 
 int TPDFPage::AddForm(std::unique_ptr<TPDFForm> form) {
@@ -109,15 +111,29 @@ void TPDFPage::Save(TPDFObject& parent) {
     for (auto& form : forms_)
         form->Save();
 
-    int resources = e.NewObjectNumber();
-    e.StartObject(resources);
     std::vector<std::pair<std::string, TPDFObject*>> extra;
     for (size_t i = 0; i < forms_.size(); ++i)
         extra.emplace_back("IF" + IntToStr(static_cast<int64_t>(i)), forms_[i].get());
     for (size_t i = 0; i < sharedForms_.size(); ++i)
         extra.emplace_back("SF" + IntToStr(static_cast<int64_t>(i)), sharedForms_[i]);
-    WriteResourceEntries(extra);
-    e.EndObject();
+    int resources = 0;
+    if (owner_->CompactPages) {
+        // The fonts named here get their numbers before the resources do.
+        const std::string text = ResourceText(extra);
+        resources = owner_->SharedResources(text);
+        if (resources == 0) {
+            resources = e.NewObjectNumber();
+            e.StartObject(resources);
+            e.PutLine(text);
+            e.EndObject();
+            owner_->KeepSharedResources(text, resources);
+        }
+    } else {
+        resources = e.NewObjectNumber();
+        e.StartObject(resources);
+        WriteResourceEntries(extra);
+        e.EndObject();
+    }
 
     int contents = e.NewObjectNumber();
     e.StartObject(contents);

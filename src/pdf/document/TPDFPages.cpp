@@ -39,8 +39,14 @@ void TPDFPages::Save() {
     e.EndObject();
 }
 
+int TPDFPages::SharedResources(const std::string& text) const {
+    const auto it = sharedResources_.find(text);
+    return it == sharedResources_.end() ? 0 : it->second;
+}
+
 void TPDFPages::Clear() {
     pages_.clear();
+    sharedResources_.clear();
     currentIndex_ = -1;
     ForgetObjectNumber();
 }

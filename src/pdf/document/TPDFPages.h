@@ -2,7 +2,9 @@
 // The pages manager: the pages in order, the current page, and the pages
 // dictionary whose number every page names as its parent.
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pdf/document/PDFTypes.h"
@@ -38,6 +40,15 @@ public:
     TPDFImages& Images() const { return *images_; }
     TPDFEMFParseOptions& EMFOptions() { return emfOptions_; }
     bool AutoCreateURL = false;
+    // Smaller pages: each recording drawn straight into its page's content,
+    // text lines placed relative to the line before, and one resources
+    // object for all pages that name the same resources.
+    bool CompactPages = false;
+    // The resources object already written with this text, or 0.
+    int SharedResources(const std::string& text) const;
+    void KeepSharedResources(const std::string& text, int number) {
+        sharedResources_[text] = number;
+    }
 
 private:
     TPDFFonts* fonts_;
@@ -45,6 +56,7 @@ private:
     std::vector<std::unique_ptr<TPDFPage>> pages_;
     int currentIndex_ = -1;
     TPDFEMFParseOptions emfOptions_;
+    std::map<std::string, int> sharedResources_;
 };
 
 }  // namespace cvp::pdf

@@ -1,4 +1,5 @@
-// A metafile drawn onto a page through a form XObject.
+// A metafile drawn onto a page through a form XObject, or straight into
+// the page's content as that form would draw it.
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +63,10 @@ TPDFPlayReport Play(TPDFPage& page, std::span<const uint8_t> emf, const emf::Rec
     if (!form)
         return report;
     page.EndText();
-    page.DrawForm(page.AddForm(std::move(form)));
+    if (page.Owner().CompactPages)
+        page.DrawInline(*form, form->Matrix);
+    else
+        page.DrawForm(page.AddForm(std::move(form)));
     return report;
 }
 
