@@ -303,7 +303,7 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             if (!headlessOption.empty())
                 throw UsageError(
                     headlessOption +
-                    " applies to --pdf, --text, --emf-dir and --print, not to the viewer");
+                    " applies to --pdf, --pdf-dir, --text, --emf-dir and --print, not to the viewer");
             o.viewerArgs = positional;
             // The window's own parser ends its switches at the same place.
             if (optionsEndAt)
