@@ -1,6 +1,6 @@
 # What "cmake --install" puts under the prefix, where the freedesktop
 # specifications look for it: the program in bin, the modules it loads (the
-# window, the registration) in lib/cvpreview, its manual page, its bash
+# window, the registration) in lib/<arch>/cvpreview, its manual page, its bash
 # completion, its desktop entry and AppStream metadata, its icons in the
 # hicolor theme, and the manual in share/cvpreview/docs, where the program
 # finds it from bin.
@@ -40,7 +40,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${cvp_changelog}.gz
 
 if(CVP_BUILD_GUI)
   install(TARGETS cvp_window_module cvp_desktop_module
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/cvpreview)
+          LIBRARY DESTINATION ${CVP_MODULE_DIR})
   # Named by the application's id, which the metadata's launchable names.
   install(FILES ${PROJECT_SOURCE_DIR}/resources/${CVP_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

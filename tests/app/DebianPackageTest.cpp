@@ -31,8 +31,8 @@ const std::vector<std::string> kInstalledFiles = {
     "/usr/share/icons/hicolor/256x256/apps/cvpreview.png",
     "/usr/share/icons/hicolor/scalable/apps/cvpreview.svg",
     "/usr/share/cvpreview/docs/index.html",
-    "/usr/lib/cvpreview/libcvpreview-window.so",
-    "/usr/lib/cvpreview/libcvpreview-desktop.so",
+    "/usr/" CVP_MODULE_DIR "/libcvpreview-window.so",
+    "/usr/" CVP_MODULE_DIR "/libcvpreview-desktop.so",
 };
 
 std::string Field(const std::string& deb, const std::string& name) {
@@ -124,7 +124,7 @@ TEST(DebianPackage, PassesLintianInstallsAndRemovesCleanly) {
         EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_FALSE(fs::exists("/usr/share/cvpreview"));
     EXPECT_FALSE(fs::exists("/usr/share/doc/cvpreview"));
-    EXPECT_FALSE(fs::exists("/usr/lib/cvpreview"));
+    EXPECT_FALSE(fs::exists("/usr/" CVP_MODULE_DIR));
 }
 
 }  // namespace
