@@ -301,9 +301,9 @@ CliOptions ParseCommandLine(const std::vector<std::string>& args) {
             // The window has its own settings and page setup; a layout option
             // here would be silently lost, so it is refused.
             if (!headlessOption.empty())
-                throw UsageError(
-                    headlessOption +
-                    " applies to --pdf, --pdf-dir, --text, --emf-dir and --print, not to the viewer");
+                throw UsageError(headlessOption +
+                                 " applies to --pdf, --pdf-dir, --text, --emf-dir and --print, not "
+                                 "to the viewer");
             o.viewerArgs = positional;
             // The window's own parser ends its switches at the same place.
             if (optionsEndAt)
