@@ -114,6 +114,10 @@ bool StoredSheetView() {
     return Flag(UserSettings(), "MainForm/SheetView").value_or(false);
 }
 
+bool StoredReloadOnChange() {
+    return Flag(UserSettings(), "MainForm/ReloadOnChange").value_or(false);
+}
+
 TStoredPageSetup ReadStoredPageSetup() {
     QSettings user = UserSettings();
     TStoredPageSetup setup;

@@ -40,6 +40,9 @@ TStoredTexts ReadStoredTexts();
 // "MainForm/SheetView": whether the preview showed sheets; false when
 // missing or not true/false.
 bool StoredSheetView();
+// "MainForm/ReloadOnChange": whether a report is read again when its file
+// changes; false when missing or not true/false.
+bool StoredReloadOnChange();
 
 // Page Setup's margins (in the page printer's unit), border sides ("tblr",
 // any of them), page numbers, the page decoration (StoredDecoration.h) and

@@ -60,6 +60,7 @@ void TfrmPreview::acAccurateTimer1Timer() {
             UpdateNavigation();
         }
     }
+    RestoreReloadPlace();
     SetStateIndicator(false);
     if (timingExit_)
         QTimer::singleShot(0, this, &QWidget::close);
@@ -185,6 +186,7 @@ void TfrmPreview::SetCommandsEnabled(bool enabled) {
     // Save as PDF replays the pages, so it waits for a pass to finish too.
     for (QAction* action : {actPageSetup, actPrint, actAutoScale, actOpen, actCopyAll, actSavePDF})
         action->setEnabled(enabled);
+    actReload->setEnabled(enabled && CanReload());
     // A long report is paged, zoomed and left while its later pages are
     // still being laid out.
     const bool viewing = enabled || passRunning_;

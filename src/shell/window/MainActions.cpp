@@ -94,6 +94,10 @@ void TfrmPreview::CreateActions() {
     actSheetView = make("actSheetView", "&Sheets", QKeySequence(),
                         "Show the pages as they will print on the sheets");
     actOpen = make("actOpen", "&Open", QKeySequence("Ctrl+O"), "Open File");
+    actReload = make("actReload", "&Reload", QKeySequence(Qt::Key_F5),
+                     "Read the Report Again from its File");
+    actReloadOnChange = make("actReloadOnChange", "Reload When the File &Changes", QKeySequence(),
+                             "Read the Report Again Whenever its File Changes");
     actAbout =
         make("actAbout", "About Preview", QKeySequence(), "Show the Corvane Preview About Screen");
     actDelHist = make("actDelHist", "Delete", QKeySequence(), "Delete Selected History Item");
@@ -109,10 +113,13 @@ void TfrmPreview::CreateActions() {
     actMenuBar = make("actMenuBar", "Menu Bar", QKeySequence(), QString());
     actMain = make("actMain", "Main Toolbar", QKeySequence(), QString());
     for (QAction* check : {actAutoScale, actAskView, actFontBar, actNavigateBar, actPrinterBar,
-                           actZoomBar, actMenuBar, actMain, actSheetView})
+                           actZoomBar, actMenuBar, actMain, actSheetView, actReloadOnChange})
         check->setCheckable(true);
     // Set from the stored settings too, not only by the user.
     connect(actSheetView, &QAction::toggled, this, &TfrmPreview::SheetViewToggled);
+    connect(actReloadOnChange, &QAction::toggled, this, &TfrmPreview::ReloadOnChangeToggled);
+    // Nothing to read again until a report is read from its file.
+    actReload->setEnabled(false);
 
     UseDesktopIconTheme();
     auto icon = [st](QAction* action, const QStringList& names, QStyle::StandardPixmap fallback) {
@@ -123,6 +130,7 @@ void TfrmPreview::CreateActions() {
     icon(actNextPage, {"go-next"}, QStyle::SP_MediaSeekForward);
     icon(actLastPage, {"go-last"}, QStyle::SP_MediaSkipForward);
     icon(actOpen, {"document-open"}, QStyle::SP_DialogOpenButton);
+    icon(actReload, {"view-refresh"}, QStyle::SP_BrowserReload);
     icon(actSavePDF, {"document-save-as"}, QStyle::SP_DialogSaveButton);
     icon(actExit, {"application-exit"}, QStyle::SP_DialogCloseButton);
     icon(actHelp, {"help-contents"}, QStyle::SP_DialogHelpButton);
@@ -241,6 +249,9 @@ void TfrmPreview::CreateMenus() {
     copy("Zoom", dxZoom, view);
     view->addSeparator();
     view->addAction(actSheetView);
+    view->addSeparator();
+    view->addAction(actReload);
+    view->addAction(actReloadOnChange);
     QMenu* options = bar->addMenu("&Options");
     options->setObjectName("mnuOptions");
     options->addAction(FieldAction(Captioned("Colour Scheme", dxThemeCombo, this), options));

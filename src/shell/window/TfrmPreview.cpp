@@ -321,6 +321,7 @@ void TfrmPreview::ApplyInitialSettings() {
         }
         MaxLines = StoredMaxLines();
         actSheetView->setChecked(StoredSheetView());
+        actReloadOnChange->setChecked(StoredReloadOnChange());
     }
     ShowZoomText(previewPanel->ZoomPercent());
     AutoFontSize = 12;

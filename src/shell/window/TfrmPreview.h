@@ -47,6 +47,7 @@ class TacAccurateTimer;
 namespace cvp::shell {
 
 class QtTickDispatcher;
+class ReportWatch;
 class ShellPrintJobFeedback;
 class TPrinterListWatch;
 class TBarLayout;
@@ -217,6 +218,16 @@ public:
     // Pages or sheets: the preview shows the sides of paper as they will print.
     QAction* actSheetView = nullptr;
     TFindBar* findBar = nullptr;
+
+    // --- the report read again from its file (ReloadCommands.cpp) -------------
+    QAction* actReload = nullptr;
+    // Checked: a change of the file on disk reads it again by itself.
+    QAction* actReloadOnChange = nullptr;
+    // Reads the file of the report on show again and lays it out, keeping the
+    // page, the zoom and the scroll position; what cannot be read leaves the
+    // pages on show and is said in the status bar. Waits for a pass, a print
+    // job or a dialog to end first.
+    void ReloadReport();
 
     // --- bar lists and status bar ------------------------------------------------
     TBarCombo* dxFont = nullptr;
@@ -419,6 +430,26 @@ private:
     // report on show is the file opened last, or its file is unknown).
     std::map<uint64_t, std::string> historyFiles_;
     std::string pickedFile_;
+
+    // Reloading (ReloadCommands.cpp). Only a report read from its file can be
+    // read again; one from the history or standard input cannot.
+    bool CanReload() const;
+    void UpdateReloadCommand();
+    // Points the watch at the file on show while reloading on change is on.
+    void FollowReportFile();
+    void ReloadOnChangeToggled(bool on);
+    // The place before a reload, put back after its pass (LayoutPass.cpp).
+    struct ReloadPlace {
+        int page = 0;  // the page, or the side of paper in sheet view
+        bool toEnd = false;
+        // A report that grew keeps the line that was first on view.
+        bool byLine = false;
+        int scrollX = 0, scrollY = 0;
+    };
+    std::optional<ReloadPlace> reloadPlace_;
+    void RestoreReloadPlace();
+    bool reloadWaiting_ = false;
+    ReportWatch* reportWatch_ = nullptr;
 };
 
 }  // namespace cvp::shell

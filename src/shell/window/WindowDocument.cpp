@@ -47,6 +47,7 @@ void TfrmPreview::LoadDocumentFile(const std::string& path) {
     pickedFile_.clear();
     TellTiming("document read");
     ShowReadNotice(notes);
+    FollowReportFile();
 }
 
 void TfrmPreview::LoadStandardInput() {
@@ -103,6 +104,7 @@ void TfrmPreview::ReplaceDocumentLines(std::shared_ptr<const cvp::document::Docu
     DocumentEncoding = "auto";
     ShowEncodingName(DocumentEncoding);
     CarriageControl = false;
+    FollowReportFile();
 }
 
 std::string TfrmPreview::ReportFile() const {

@@ -138,6 +138,7 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("dxZoom_Text", window.dxZoom->Text());
     user.setValue("dxPDFzoom_Value", window.dxPDFzoom->value());
     user.setValue("SheetView", window.actSheetView->isChecked());
+    user.setValue("ReloadOnChange", window.actReloadOnChange->isChecked());
     user.endGroup();
     WriteStoredPageSetup(user, window.PageSetupToKeep());
     user.setValue("Settings/PDFViewAction", window.PDFViewAction);

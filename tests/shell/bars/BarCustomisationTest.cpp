@@ -59,7 +59,8 @@ TEST_F(BarCustomisation, MenusHoldTheListsAndTheirCopiesFollowTheOriginals) {
               (QStringList{"actCopyAll", "|", "item_dxFont", "item_dxFontSize", "actAutoScale", "|",
                            "item_dxHistory"}));
     EXPECT_EQ(ActionNames(view),
-              (QStringList{"actZoomIn", "actZoomOut", "item_dxZoom", "|", "actSheetView"}));
+              (QStringList{"actZoomIn", "actZoomOut", "item_dxZoom", "|", "actSheetView", "|",
+                           "actReload", "actReloadOnChange"}));
 
     edit->popup(QPoint(0, 0));
     auto* size = edit->findChild<QComboBox*>("dxFontSize_copy");

@@ -81,6 +81,8 @@ void TfrmPreview::CreateBarItems() {
         command("View", action);
     field("View", "Zoom", dxZoom);
     command("View", actSheetView);
+    command("View", actReload);
+    command("View", actReloadOnChange);
     menu("Help", "mnuHelp");
     command("Help", actAbout);
     command("Help", actHelp);

@@ -77,6 +77,8 @@ void TfrmPreview::actExecute(QAction* sender) {
             CopyAllCommand();
         } else if (sender == actOpen) {
             OpenCommand();
+        } else if (sender == actReload) {
+            ReloadReport();
         } else if (sender == actAbout) {
             ShowAboutBox(this, SkinName);
         } else if (sender == actHelp) {
