@@ -1,8 +1,9 @@
 // Reads any text as a header line typed with "|" between its parts and as a
 // friendly text of its own, and expands its macros and fields as a page
 // would at a fixed moment. The columns made from a typed line of three parts
-// must hold every cell, a normalised column format must stay as it is when normalised again,
-// and a decoration that matches a preset must be that preset's.
+// must hold every cell, a normalised column format must stay as it is when
+// normalised again, and a decoration that matches a preset must be that
+// preset's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
