@@ -48,7 +48,10 @@ std::u32string NormaliseFormat(std::u32string_view format, char32_t separator,
         }
         first = false;
         out.push_back(column.alignment);
-        out += FormatGeneral(column.width * factor);
+        // A width past the range of doubles would be written as "inf", which
+        // reads back as no width: it takes the default now.
+        const double width = column.width * factor;
+        out += FormatGeneral(std::isfinite(width) ? width : defaultColWidth);
     }
     return out;
 }

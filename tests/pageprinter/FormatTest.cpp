@@ -23,6 +23,8 @@ TEST(Format, NormalisedForm) {
         EXPECT_EQ(NormaliseFormat(format, U'|', 1.0), normalised) << U32ToUtf8(format);
     }
     EXPECT_EQ(NormaliseFormat(U"<1;>2", U';', 0, 25.4), U"<25.4;>50.8");
+    // Scaled past the range of doubles: the default, not "inf".
+    EXPECT_EQ(NormaliseFormat(U">1e308|<1", U'|', 2.5, 25.4), U">2.5|<25.4");
 }
 
 TEST(Format, CellsAndColumns) {
