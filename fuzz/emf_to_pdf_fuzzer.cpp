@@ -10,27 +10,14 @@
 #include <span>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "pdf/document/EPDFError.h"
 #include "pdf/metafile/MetafileToPDF.h"
 
 namespace {
 
-char g_dir[4096];
-
-void RemoveDir() {
-    rmdir(g_dir);
-}
-
 const std::string& OutputPath() {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::snprintf(g_dir, sizeof g_dir, "%s/emf_to_pdf_fuzzer.XXXXXX",
-                      tmp && *tmp ? tmp : "/tmp");
-        if (!mkdtemp(g_dir))
-            std::abort();
-        std::atexit(RemoveDir);
-        return std::string(g_dir) + "/out.pdf";
-    }();
+    static const std::string path = cvp::fuzz::ScratchFolder("emf_to_pdf_fuzzer") + "/out.pdf";
     return path;
 }
 

@@ -12,29 +12,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "shell/settings/SettingsValues.h"
 
 using namespace cvp::shell;
 
 namespace {
 
-char g_dir[4096];
-
-void RemoveDir() {
-    rmdir(g_dir);
-}
-
 const std::string& Folder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::snprintf(g_dir, sizeof g_dir, "%s/settings_value_fuzzer.XXXXXX",
-                      tmp && *tmp ? tmp : "/tmp");
-        if (!mkdtemp(g_dir))
-            std::abort();
-        std::atexit(RemoveDir);
-        return std::string(g_dir);
-    }();
-    return folder;
+    return cvp::fuzz::ScratchFolder("settings_value_fuzzer");
 }
 
 void Take(const QVariant& value) {

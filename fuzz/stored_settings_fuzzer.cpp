@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "shell/settings/StoredDecoration.h"
 #include "shell/settings/StoredJobChoices.h"
 
@@ -19,23 +20,8 @@ using namespace cvp::shell;
 
 namespace {
 
-char g_dir[4096];
-
-void RemoveDir() {
-    rmdir(g_dir);
-}
-
 const std::string& Folder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::snprintf(g_dir, sizeof g_dir, "%s/stored_settings_fuzzer.XXXXXX",
-                      tmp && *tmp ? tmp : "/tmp");
-        if (!mkdtemp(g_dir))
-            std::abort();
-        std::atexit(RemoveDir);
-        return std::string(g_dir);
-    }();
-    return folder;
+    return cvp::fuzz::ScratchFolder("stored_settings_fuzzer");
 }
 
 // A new name each time: the settings class keeps files it has read.
