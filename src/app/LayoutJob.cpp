@@ -166,6 +166,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
                     const std::function<void(TPagePrinter&)>& prepare,
                     const LayoutContext& context) {
     LayoutJob job;
+    cvp::document::DocumentLines read;
     cvp::document::DocumentReadNotes notes;
     // Raw, a lone CR ends a line as it always did.
     const auto loneCr =
@@ -174,15 +175,14 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
         if (options.input == "-") {
             stopReading = 0;
             StopReadingOnSignal stopOnSignal;
-            job.lines = cvp::document::ReadDocumentFile(
-                options.input, options.encoding, &notes, &stopReading,
-                cvp::document::DocumentFileKinds::Any, loneCr);
+            read = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes,
+                                                   &stopReading,
+                                                   cvp::document::DocumentFileKinds::Any, loneCr);
             if (stopReading != 0 && !options.quiet)
                 std::fprintf(stderr, "cvpreview: -: reading stopped by a signal\n");
         } else {
-            job.lines =
-                cvp::document::ReadDocumentFile(options.input, options.encoding, &notes, nullptr,
-                                                cvp::document::DocumentFileKinds::Any, loneCr);
+            read = cvp::document::ReadDocumentFile(options.input, options.encoding, &notes, nullptr,
+                                                   cvp::document::DocumentFileKinds::Any, loneCr);
         }
     } catch (const std::exception& e) {
         throw EFileError(options.input, FailureReason(e));
@@ -200,6 +200,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
     if (notes.nulOffset && !options.quiet)
         std::fprintf(stderr, "cvpreview: %s: warning: %s\n", options.input.c_str(),
                      cvp::document::NulCutNotice(*notes.nulOffset).c_str());
+    job.lines = std::make_shared<const cvp::document::DocumentLines>(std::move(read));
     TSMPrinter* printer = ChoosePrinter(options, context);
     job.pagePrinter = std::make_unique<TPagePrinter>(printer);
     TPagePrinter& pp = *job.pagePrinter;
@@ -222,8 +223,10 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
             *options.landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
     if (textFile)
         settings.textFile = *textFile;
+    if (context.fewPages && !textFile)
+        settings.recordAgainFrom = job.lines;
     auto measure = cvp::document::MeasureDocument(
-        job.lines, options.maxLines.value_or(kDefaultMaxLines), settings.reading);
+        *job.lines, options.maxLines.value_or(kDefaultMaxLines), settings.reading);
 
     cvp::document::LayoutCallbacks callbacks;
     const bool showProgress = context.progress && !options.quiet && ::isatty(STDERR_FILENO);
@@ -238,7 +241,7 @@ LayoutJob RunLayout(const CliOptions& options, const std::string* textFile,
     };
     try {
         job.report = cvp::document::RenderDocument(
-            pp, printer, job.lines, measure, settings,
+            pp, printer, *job.lines, measure, settings,
             options.input == "-" ? std::string("stdin") : options.input, callbacks);
     } catch (const std::system_error& e) {
         throw EFileError(textFile ? *textFile : options.input, e.code().message());

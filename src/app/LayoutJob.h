@@ -15,7 +15,7 @@ namespace cvp::app {
 
 struct LayoutJob {
     std::unique_ptr<cvp::pageprinter::TPagePrinter> pagePrinter;
-    cvp::document::DocumentLines lines;
+    std::shared_ptr<const cvp::document::DocumentLines> lines;
     cvp::document::LayoutReport report;
 };
 
@@ -28,6 +28,9 @@ struct LayoutContext {
     cvp::printing::TSMPrinter* printer = nullptr;
     // Progress on a terminal; a layout among others leaves it to the batch.
     bool progress = true;
+    // Keeps only a few pages once recorded and records the others again when
+    // asked for: memory stays flat however long the report.
+    bool fewPages = false;
 };
 
 // Reads options.input and lays it out; with textFile set, as plain text into

@@ -31,8 +31,10 @@ int SavePdf(const CliOptions& options, const std::string& output, const PdfJobSe
         if (setup.pipeline) {
             // Pages are converted on a second core while the layout goes on.
             cvp::document::DocumentPdfPipeline pipeline(output, settings);
+            LayoutContext context = setup.layout;
+            context.fewPages = true;
             LayoutJob job = RunLayout(
-                options, nullptr, [&pipeline](auto& pp) { pipeline.Attach(pp); }, setup.layout);
+                options, nullptr, [&pipeline](auto& pp) { pipeline.Attach(pp); }, context);
             report = pipeline.Finish(*job.pagePrinter, progress);
         } else {
             LayoutJob job = RunLayout(options, nullptr, {}, setup.layout);

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "document/DocumentPageCount.h"
+#include "document/LineWriter.h"
+#include "document/PageReplay.h"
 #include "document/TextDecoding.h"
 #include "pageprinter/TextUtil.h"
 #include "support/FileChecks.h"
@@ -17,6 +19,9 @@ constexpr auto kEventInterval = std::chrono::milliseconds(25);
 constexpr size_t kClockCheckLines = 8;
 constexpr size_t kLandscapeAbove = 85;  // characters that still fit portrait
 constexpr int kReadableSize = 6;        // points; below it the user hears why
+// Pages held when they are recorded again on demand: those around the one
+// on show and a stretch ahead of a job that goes through them in order.
+constexpr size_t kPagesKept = 24;
 
 void ChooseOrientation(TPagePrinter& pp, const DocumentMeasure& measure,
                        const LayoutSettings& settings, const LayoutCallbacks& callbacks) {
@@ -58,46 +63,8 @@ bool FitFont(TPagePrinter& pp, const DocumentMeasure& measure, const LayoutSetti
     return font.size == afterHeight && afterHeight < settings.autoFontSize;
 }
 
-class LineWriter {
-public:
-    LineWriter(TPagePrinter& pp, const LayoutCallbacks& callbacks, LayoutReport& report)
-        : pp_(pp), callbacks_(callbacks), report_(report) {}
-
-    void Write(const ReportLine& line) {
-        if (line.newPage)
-            pp_.NewPage();
-        for (int i = 0; i < line.blankLinesBefore; ++i)
-            pp_.WriteLine(U"");
-        // A full page is followed by the next one at once, so the page a
-        // line lands on is the one begun before it is written.
-        if (pp_.PageNumber() != lastPage_) {
-            lastPage_ = pp_.PageNumber();
-            if (callbacks_.pageStarted)
-                callbacks_.pageStarted(lastPage_, line.source);
-        }
-        const int page = pp_.PageNumber();
-        pp_.MarkReportLine(line.source);
-        pp_.WriteLine(line.line.text, line.line.runs);
-        if (pp_.LastLineCut()) {
-            // Kept counts the characters drawn, tabs expanded.
-            std::u32string text = line.line.text.find(U'\t') == std::u32string::npos
-                                      ? line.line.text
-                                      : cvp::pageprinter::ExpandTabs(line.line.text, pp_.TabSize());
-            report_.cutLines.push_back({line.source, page, std::move(text), pp_.LastLineKept()});
-        }
-        if (line.newPage && callbacks_.pageStatus)
-            callbacks_.pageStatus(pp_.PageNumber());
-    }
-
-private:
-    TPagePrinter& pp_;
-    const LayoutCallbacks& callbacks_;
-    LayoutReport& report_;
-    int lastPage_ = 0;
-};
-
 void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const ReadingSettings& reading,
-                const LayoutCallbacks& callbacks, LayoutReport& report) {
+                const LayoutCallbacks& callbacks, LayoutReport& report, PageReplay* replay) {
     using Clock = std::chrono::steady_clock;
     auto lastEvents = Clock::now();
     int lastPercent = -1;
@@ -106,6 +73,9 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const ReadingSetti
     LineWriter writer(pp, callbacks, report);
     ReportLine line;
     size_t written = 0;
+    ReportLineReader::Mark mark;
+    if (replay)
+        mark = reader.Position();
     while (reader.Next(line)) {
         if (callbacks.progress) {
             int percent = static_cast<int>(line.source * 100 / count);
@@ -121,7 +91,15 @@ void WriteLines(TPagePrinter& pp, const DocumentLines& lines, const ReadingSetti
                 lastEvents = Clock::now();
             }
         }
+        if (!replay) {
+            writer.Write(line);
+            continue;
+        }
+        const TPagePrinter::TLayoutPoint point = pp.LayoutPoint();
         writer.Write(line);
+        for (int page = point.page + 1; page <= pp.PageNumber(); ++page)
+            replay->PageBegan(page, mark, point);
+        mark = reader.Position();
     }
     report.unknownControls = reader.UnknownControls();
     if (callbacks.progress)
@@ -178,7 +156,16 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
             pp.SetPageTotal(CountPages(pp, lines, measure, settings.reading));
         }
         pp.BeginDoc();
-        WriteLines(pp, lines, settings.reading, callbacks, report);
+        std::shared_ptr<PageReplay> replay;
+        if (settings.recordAgainFrom) {
+            replay = std::make_shared<PageReplay>(settings.recordAgainFrom, settings.reading, pp);
+            pp.KeepFewPages(replay, kPagesKept);
+        } else if (settings.dropPages) {
+            pp.KeepFewPages(nullptr, 0);
+        }
+        WriteLines(pp, lines, settings.reading, callbacks, report, replay.get());
+        if (replay)
+            replay->LayoutEnded();
         pp.EndDoc();
     } catch (...) {
         // Leave no layout open behind a failure, or every later setting

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct LayoutSettings {
     // losing their tail.
     bool wrapLongLines = false;
     ReadingSettings reading;
+    // The lines laid out, kept alive for as long as the pages are: a few
+    // pages are kept once recorded, and the others are recorded again from
+    // these when asked for. Memory stays flat however long the report.
+    std::shared_ptr<const DocumentLines> recordAgainFrom;
+    // The pages go to OnPageRecorded as they come and are not kept at all.
+    bool dropPages = false;
 };
 
 // A line whose tail the right margin cut off.

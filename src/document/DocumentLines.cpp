@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace cvp::document {
 
@@ -40,7 +41,42 @@ void DocumentLines::EndLine() {
     starts_.push_back(bytes_.size());
 }
 
+DocumentLines DocumentLines::Mapped(std::shared_ptr<const cvp::support::MappedFile> map,
+                                    size_t begin, size_t end, TextEncoding encoding) {
+    DocumentLines lines;
+    const std::string_view text = map->Bytes();
+    const char* p = text.data();
+    size_t at = begin;
+    lines.starts_.push_back(at);
+    while (at < end) {
+        map->Reading(at);
+        const void* hit = std::memchr(p + at, '\n', end - at);
+        at = hit ? static_cast<size_t>(static_cast<const char*>(hit) - p) + 1 : end;
+        lines.starts_.push_back(at);
+    }
+    if (lines.starts_.size() == 1)
+        lines.starts_.clear();
+    lines.starts_.shrink_to_fit();
+    lines.encoding_ = encoding;
+    lines.map_ = std::move(map);
+    return lines;
+}
+
+std::string_view DocumentLines::MappedLine(size_t index) const {
+    const uint64_t begin = starts_[index];
+    uint64_t end = starts_[index + 1];
+    map_->Reading(begin);
+    const char* p = map_->Bytes().data();
+    if (end > begin && p[end - 1] == '\n') {
+        --end;
+        if (end > begin && p[end - 1] == '\r')
+            --end;
+    }
+    return {p + begin, static_cast<size_t>(end - begin)};
+}
+
 void DocumentLines::Clear() {
+    map_.reset();
     bytes_.clear();
     starts_.clear();
     encoding_ = TextEncoding::Utf8;

@@ -1,5 +1,6 @@
 #include "document/DocumentReader.h"
 
+#include "document/MappedReport.h"
 #include "document/Transcoder.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace cvp::document {
@@ -317,6 +319,19 @@ DocumentLines ReadDocumentFile(const std::string& path, const std::string& encod
         fail("not a regular file");
     if (regularOnly)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!standardInput && S_ISREG(st.st_mode) && IsAutoEncoding(encoding) &&
+        loneCr == LoneCr::InsideLfLines && static_cast<uint64_t>(st.st_size) >= MapReportsFrom()) {
+        std::optional<DocumentLines> mapped;
+        try {
+            mapped = MapReport(fd, static_cast<size_t>(st.st_size), notes);
+        } catch (const std::system_error&) {
+            // copied below instead
+        }
+        if (mapped) {
+            ::close(fd);
+            return std::move(*mapped);
+        }
+    }
     // A report of a million lines must not pass through doubling reallocations.
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         parser.Reserve(static_cast<size_t>(st.st_size));

@@ -40,6 +40,10 @@ public:
     void Decode(std::u32string_view line, StyledLine& out);
     // Back to the state before the first line.
     void Reset();
+    // The look the lines before leave to the next; a decoder given it again
+    // goes on as this one would.
+    const TerminalEscapes& CarriedOver() const { return escapes_; }
+    void CarryOver(const TerminalEscapes& escapes) { escapes_ = escapes; }
     const LineConventions& Conventions() const { return conventions_; }
     // The line's bytes (UTF-8 or Windows-1252) show as they are: no byte a
     // convention acts on, and no look carried over from the lines before.

@@ -95,6 +95,12 @@ ReportLineReader::ReportLineReader(const DocumentLines& lines, const ReadingSett
     }
 }
 
+void ReportLineReader::MoveTo(const Mark& mark) {
+    next_ = mark.next;
+    emitted_ = mark.emitted;
+    decoder_.CarryOver(mark.escapes);
+}
+
 char ReportLineReader::TakeControl(std::string_view& bytes) {
     if (bytes.empty())
         return ' ';

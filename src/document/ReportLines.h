@@ -38,6 +38,15 @@ public:
     void LengthsOnly() { lengthsOnly_ = true; }
     // False once the report is done.
     bool Next(ReportLine& out);
+    // Where the reader stands: a reader of the same lines and settings
+    // moved there goes on as this one would.
+    struct Mark {
+        size_t next = 0;
+        bool emitted = false;
+        TerminalEscapes escapes;
+    };
+    Mark Position() const { return {next_, emitted_, decoder_.CarriedOver()}; }
+    void MoveTo(const Mark& mark);
     // With carriage control: lines whose first column was none of its five
     // characters, read as single spacing.
     size_t UnknownControls() const { return unknownControls_; }

@@ -15,8 +15,9 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "wide characters are UTF-32");
 
-std::tm Now() {
-    std::time_t t = std::time(nullptr);
+std::tm Now(std::time_t t = 0) {
+    if (t == 0)
+        t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     return local;
@@ -186,9 +187,9 @@ TFriendlyFormat ParseFriendlyFormat(std::u32string_view text, char32_t separator
     return result;
 }
 
-TFieldValues CurrentFieldValues(int line, int page, const std::string& title) {
+TFieldValues CurrentFieldValues(int line, int page, const std::string& title, std::time_t when) {
     TFieldValues values;
-    std::tm now = Now();
+    std::tm now = Now(when);
     values.line = line;
     values.page = page;
     values.date = FormatTime(now, U"%x");

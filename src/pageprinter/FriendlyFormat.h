@@ -48,7 +48,8 @@ struct TFieldValues {
     int pages = 0;  // the layout's page count; 0 while unknown
 };
 
-TFieldValues CurrentFieldValues(int line, int page, const std::string& title);
+// The date and time are those of `when`, or of now when it is 0.
+TFieldValues CurrentFieldValues(int line, int page, const std::string& title, std::time_t when = 0);
 // Fills in every field occurrence; other "{$" sequences stay. "{$PAGES}"
 // is "?" while the page count is unknown.
 std::u32string ExpandFields(std::u32string_view cell, const TFieldValues& values);

@@ -2,6 +2,7 @@
 // page recordings.
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "pageprinter/TPagePrinter.h"
@@ -21,6 +22,9 @@ int AddClamped(int a, int b) {
 
 void TPagePrinter::BeginDoc() {
     RefreshMetrics();
+    // Every page of a layout shows the moment it began, however late a
+    // page is recorded.
+    layoutTime_ = std::time(nullptr);
     printing_ = true;
     inHeaderFooter_ = false;
     cutLines_ = 0;

@@ -37,7 +37,8 @@ void TPagePrinter::WriteTableLine(std::u32string_view data) {
             const int w = column.width;
             std::u32string text = i < cells.size() ? cells[i] : std::u32string();
             if (text.find(U"{$") != std::u32string::npos) {
-                TFieldValues values = CurrentFieldValues(lineNumber_, pageNumber_, Title());
+                TFieldValues values =
+                    CurrentFieldValues(lineNumber_, pageNumber_, Title(), layoutTime_);
                 values.pages = pageTotal_;
                 text = ExpandFields(text, values);
             }

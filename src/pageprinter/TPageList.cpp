@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,10 @@ TPageList::~TPageList() = default;
 
 void TPageList::Clear() {
     pages_.clear();
+    source_.reset();
+    keepFew_ = false;
+    keep_ = 0;
+    held_.clear();
     compressedBytes_ = 0;
     rawBytes_ = 0;
     cachedPage_ = 0;
@@ -77,8 +82,56 @@ TPageList::Entry& TPageList::At(int pageNumber) {
     return const_cast<Entry&>(static_cast<const TPageList&>(*this).At(pageNumber));
 }
 
+void TPageList::KeepFew(std::shared_ptr<TPageSource> source, size_t keep) {
+    source_ = std::move(source);
+    keepFew_ = true;
+    keep_ = keep;
+    for (int n = 1; n <= Count(); ++n)
+        if (pages_[static_cast<size_t>(n - 1)].stored)
+            Touch(n);
+}
+
+size_t TPageList::HeldCount() const {
+    return static_cast<size_t>(
+        std::count_if(pages_.begin(), pages_.end(), [](const Entry& e) { return e.stored; }));
+}
+
+void TPageList::Touch(int pageNumber) const {
+    if (!keepFew_)
+        return;
+    if (auto at = std::find(held_.begin(), held_.end(), pageNumber); at != held_.end())
+        held_.erase(at);
+    held_.push_back(pageNumber);
+    while (held_.size() > keep_) {
+        const int oldest = held_.front();
+        held_.pop_front();
+        if (oldest >= 1 && oldest <= Count())
+            Drop(pages_[static_cast<size_t>(oldest - 1)]);
+    }
+}
+
+void TPageList::Drop(Entry& entry) const {
+    compressedBytes_ -= entry.deflated.size();
+    rawBytes_ -= entry.rawSize;
+    std::vector<uint8_t>().swap(entry.deflated);
+    entry.rawSize = 0;
+    entry.stored = false;
+}
+
 void TPageList::Store(int pageNumber, const std::vector<uint8_t>& emf) {
-    Entry& entry = At(pageNumber);
+    Hold(pageNumber, emf);
+}
+
+void TPageList::Hold(int pageNumber, const std::vector<uint8_t>& emf) const {
+    Entry& entry = const_cast<Entry&>(At(pageNumber));
+    if (cachedPage_ == pageNumber) {
+        cachedPage_ = 0;
+        cached_.reset();
+    }
+    if (keepFew_ && keep_ == 0) {
+        Drop(entry);
+        return;
+    }
     std::vector<uint8_t> deflated = deflater_->Deflate(emf);
     compressedBytes_ -= entry.deflated.size();
     rawBytes_ -= entry.rawSize;
@@ -87,10 +140,7 @@ void TPageList::Store(int pageNumber, const std::vector<uint8_t>& emf) {
     entry.stored = true;
     compressedBytes_ += entry.deflated.size();
     rawBytes_ += entry.rawSize;
-    if (cachedPage_ == pageNumber) {
-        cachedPage_ = 0;
-        cached_.reset();
-    }
+    Touch(pageNumber);
 }
 
 bool TPageList::IsStored(int pageNumber) const {
@@ -98,10 +148,20 @@ bool TPageList::IsStored(int pageNumber) const {
 }
 
 std::shared_ptr<const TPageRecording> TPageList::Page(int pageNumber) const {
-    const Entry& entry = At(pageNumber);
+    At(pageNumber);
     if (cachedPage_ == pageNumber && cached_) {
         return cached_;
     }
+    if (!At(pageNumber).stored && source_) {
+        source_->Record(pageNumber, [this](int page, const std::vector<uint8_t>& emf) {
+            // The source may run on past the pages this list has.
+            if (page >= 1 && page <= Count())
+                Hold(page, emf);
+        });
+    }
+    // Asked for last, so kept longest.
+    Touch(pageNumber);
+    const Entry& entry = At(pageNumber);
     auto page = std::make_shared<TPageRecording>();
     page->widthPx = entry.widthPx;
     page->heightPx = entry.heightPx;

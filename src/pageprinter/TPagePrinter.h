@@ -15,6 +15,7 @@
 #include "pageprinter/EPagePrinter.h"
 #include "pageprinter/PageDecoration.h"
 #include "pageprinter/PagePrinterTypes.h"
+#include "pageprinter/PageSetupFields.h"
 #include "pageprinter/PaperMetrics.h"
 #include "pageprinter/SheetPlan.h"
 #include "pageprinter/StyledText.h"
@@ -28,7 +29,7 @@ namespace cvp::pageprinter {
 
 using cvp::printing::TPrinterOrientation;
 
-class TPagePrinter {
+class TPagePrinter : private TPageSetupFields {
 public:
     using TNotifyEvent = std::function<void(TPagePrinter&)>;
 
@@ -264,6 +265,30 @@ public:
     // <count>" when there are pages and n is outside them.
     void GoToPage(int pageNumber);
 
+    // --- recording pages again (PagePrinterReplay.cpp) ---------------------
+    // Where a layout stands between two lines.
+    struct TLayoutPoint {
+        int page = 0;
+        int x = 0;
+        int y = 0;
+        int line = 0;
+        long long pendingLabel = -1;
+    };
+    TLayoutPoint LayoutPoint() const { return {pageNumber_, x_, y_, lineNumber_, pendingLabel_}; }
+    // Takes over the setup of a page printer whose layout is open, and the
+    // paper that layout is on, and uses its printer.
+    void TakeSetupFrom(const TPagePrinter& layout);
+    // Opens a layout that goes on from a point of the one TakeSetupFrom
+    // copied: what is drawn on the point's own page is dropped, the pages
+    // after it are recorded (Pages() numbers them from 1). Without a point
+    // it starts at the beginning, page 1 included.
+    void ResumeDoc(const std::optional<TLayoutPoint>& point);
+    // The layout keeps at most `keep` of its recorded pages and asks source
+    // for the others (nullptr: they come back empty); until the next layout.
+    void KeepFewPages(std::shared_ptr<TPageSource> source, size_t keep) {
+        pages_.KeepFew(std::move(source), keep);
+    }
+
     // --- print job (PagePrinterPrintJob.cpp) -------------------------------
     // Prints pages FromPage..ToPage of the last layout as they were
     // recorded, Copies times (collated or not); false when cancelled.
@@ -368,39 +393,7 @@ private:
 
     cvp::printing::TSMPrinter* printer_ = nullptr;
     bool creating_ = false;
-    TPrinterOrientation fallbackOrientation_ = TPrinterOrientation::poPortrait;
-
-    TMeasureUnit unit_ = TMeasureUnit::muInches;
-    // The margins in use, held within the current paper's printable area,
-    // and the margins as they were set, which a change of paper keeps.
-    std::array<double, 4> margins_{};
-    std::array<double, 4> wantedMargins_{};
-    double pageBorderOffset_ = 0;
-    TPageBorders pageBorders_;
-    double defaultColWidth_ = 0;
-    std::string filename_;
     std::string lastJobFile_;
-
-    TFont font_;
-    TFont headerFont_;
-    TFont footerFont_;
-    bool autoHeaderFont_ = true;
-    bool autoFooterFont_ = true;
-    TLineSpacing lineSpacing_ = TLineSpacing::lsSingleSpace;
-    int tabSize_ = 8;
-    bool wordWrap_ = true;
-    TAlignment alignment_ = TAlignment::taLeftJustify;
-
-    std::u32string header_, footer_, headerFormat_, footerFormat_, tableFormat_;
-    std::u32string friendlyHeader_, friendlyFooter_;
-    bool tableGrid_ = false;
-    char32_t tokenSeparator_ = U'|';
-
-    TPageDecoration decoration_;
-    std::string documentFile_;
-    int pageTotal_ = 0;
-    size_t reportLines_ = 0;
-    long long pendingLabel_ = -1;  // the next line's number, -1 for none
 
     bool showMargins_ = true;
     bool gradientBackground_ = true;
@@ -423,6 +416,7 @@ private:
     // Layout state
     int x_ = 0;
     int y_ = 0;
+    long long pendingLabel_ = -1;  // the next line's number, -1 for none
     int lineNumber_ = 0;
     int pageNumber_ = 0;
     int lineHeight_ = 0;

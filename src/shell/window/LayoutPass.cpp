@@ -115,6 +115,8 @@ void TfrmPreview::RenderDocument() {
     settings.minFontSize = MinFontSize;
     settings.wrapLongLines = WrapLongLines;
     settings.reading = Reading();
+    // Only the pages around the one on show are kept.
+    settings.recordAgainFrom = lines;
     try {
         cvp::document::LayoutCallbacks callbacks;
         callbacks.progress = [this](int percent) { dxProgressBar1->setValue(percent); };
