@@ -49,7 +49,7 @@ std::optional<DocumentLines> MapReport(int fd, size_t size, DocumentReadNotes* n
         sawLf = sawLf || std::memchr(chunk.data(), '\n', chunk.size()) != nullptr;
     }
     // Without any LF a CR ends the lines, which the file's bytes cannot show.
-    if (!sawLf && std::memchr(text.data(), '\r', end) != nullptr)
+    if (!sawLf && end > 0 && std::memchr(text.data(), '\r', end) != nullptr)
         return std::nullopt;
     TextEncoding encoding = TextEncoding::Utf8;
     if (!utf8.Valid()) {
