@@ -26,6 +26,8 @@ namespace {
 constexpr int kWaitMs = 10000;
 // Lines enciphered and written at a time.
 constexpr size_t kLinesPerBatch = 4096;
+// The largest value the history file's database takes.
+constexpr uint64_t kMostEntryBytes = 1'000'000'000;
 
 using Lock = HistoryFileLock;
 
@@ -139,6 +141,12 @@ void THistoryStore::AddToHistory(const std::string& documentPath,
         Now());
 }
 
+bool THistoryStore::Fits(uint64_t textBytes, uint64_t lines) {
+    // Each line stored is its Base64 (four bytes for every three, rounded
+    // up) and a CR LF.
+    return textBytes / 3 * 4 + lines * 8 <= kMostEntryBytes;
+}
+
 std::optional<std::string> THistoryStore::AddToHistory(
     const std::string& documentPath, size_t count,
     const std::function<std::string_view(size_t)>& line, int maxItems, std::time_t when,
@@ -158,7 +166,7 @@ std::optional<std::string> THistoryStore::AddToHistory(
         size += (text.size() + 2) / 3 * 4 + 2;
         digest.AddLine(text);
     }
-    if (size > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+    if (size > kMostEntryBytes)
         throw EHistory("History file: the document is too large for the history");
     const std::string key = digest.Finish();
     const std::string descr = HistoryDescription(documentPath, when);

@@ -53,6 +53,11 @@ public:
     // All entries, newest first. Empty when there is no file.
     std::vector<THistoryItem> FillHistoryList() const;
 
+    // Whether a text of this many bytes in this many lines surely fits into
+    // one entry; an entry too large for the file is refused before anything
+    // is written ("the document is too large for the history").
+    static bool Fits(uint64_t textBytes, uint64_t lines);
+
     // Appends the document (its raw lines) with the description
     // "[yyyy-mm-dd hh:nn:ss] <file name>" cut to 254 bytes. When an entry
     // holds the same lines already, that entry is kept instead of a second

@@ -186,3 +186,23 @@ TEST_F(HistoryFileTest, HistoryPathIsInTheDocumentsFolder) {
 
 }  // namespace
 }  // namespace cvp::history
+
+// The database takes no value above a billion bytes: a report whose entry
+// would be larger is refused up front, not after its text was enciphered.
+TEST(HistoryEntrySize, ReportsTooLargeForAnEntryAreKnownBeforehand) {
+    struct Case {
+        uint64_t bytes, lines;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 0, true},
+        {700'000'000, 1'000'000, true},
+        {740'000'000, 1, true},
+        {760'000'000, 1, false},
+        {1'430'166'666, 10'000'000, false},  // ten million ledger lines
+        {1'000, 200'000'000, false},         // empty lines cost their line ends
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cvp::history::THistoryStore::Fits(c.bytes, c.lines), c.fits)
+            << c.bytes << " bytes in " << c.lines << " lines";
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <cstring>
 #include <ctime>
 
@@ -34,6 +35,7 @@ cvp::document::DocumentLines LinesFromHistory(const std::vector<std::string>& st
 }
 
 constexpr const char* kPendingPrefix = "pending:";
+constexpr int kTooLargeShownMs = 20000;
 
 QString PendingData(uint64_t id) {
     return QString(kPendingPrefix) + QString::number(id);
@@ -185,6 +187,12 @@ void TfrmPreview::AddToHistory() {
     // The entry is in the list at once; its enciphered copy goes into the
     // file in the background, from the lines the window holds anyway.
     const std::shared_ptr<const cvp::document::DocumentLines> lines = RawDocumentLines;
+    // Said in passing: a box would stop the user from reading the report.
+    if (!cvp::history::THistoryStore::Fits(lines->ByteCount(), lines->Count())) {
+        statusBar()->showMessage("Not kept in the history: the report is too large for it",
+                                 kTooLargeShownMs);
+        return;
+    }
     cvp::history::THistoryWrite write;
     write.documentPath = DocumentPath;
     write.when = std::time(nullptr);
