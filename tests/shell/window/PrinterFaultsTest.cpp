@@ -116,15 +116,22 @@ TEST_F(PrinterFaults, AServerStoppedWhileAJobIsSentSaysSoAndPrintsAgainOnceBack)
     const QString message = PrintAndTakeMessage();
     EXPECT_GE(sendSteps, 2) << "the job went in one piece: the report is too short";
     EXPECT_FALSE(message.isEmpty()) << "the failure was not said";
-    EXPECT_TRUE(message.contains("print", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(message.contains("print server")) << message.toStdString();
     ExpectNoJobLeft();
 
     // Back, with a queue set up meanwhile: the list follows on its own.
     w->PagePrinter().Printer()->ProcessMessages = [] { QCoreApplication::processEvents(); };
     ASSERT_TRUE(server_->Resume()) << server_->Error();
     server_->Run({"cancel", "-a"});
+    // Back to the window, as a desktop gives it back after the dialog;
+    // coming back looks at the list at once, so the queue added after that
+    // is the poll's to find.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::qWait(200);
     ASSERT_TRUE(server_->AddQueue({"Aa_Lab", "A4"})) << server_->Error();
     EXPECT_TRUE(WaitFor([&] { return w->dxPrinter->findText("Aa_Lab") >= 0; }));
+
     EXPECT_EQ(w->dxPrinter->Text(), "Office_A4");
     ASSERT_TRUE(server_->DeleteQueue("Aa_Lab")) << server_->Error();
 
@@ -154,7 +161,7 @@ TEST_F(PrinterFaults, AQueueDeletedWhileThePrintDialogIsOpenIsSaid) {
     EXPECT_TRUE(cvp::test::CupsJobLines(*server_, "all").empty());
 }
 
-TEST_F(PrinterFaults, AJobCancelledFromOutsideWhileSentEndsCleanly) {
+TEST_F(PrinterFaults, AJobCancelledFromOutsideWhileSentIsSaid) {
     for (const char* how : {"-a", "job"}) {
         SCOPED_TRACE(how);
         WhileSending(2, [this, how] {
@@ -163,8 +170,9 @@ TEST_F(PrinterFaults, AJobCancelledFromOutsideWhileSentEndsCleanly) {
             std::string out;
             EXPECT_EQ(server_->Run({"cancel", which}, &out), 0) << out;
         });
-        PrintAndTakeMessage();
+        const QString message = PrintAndTakeMessage();
         EXPECT_GE(sendSteps, 2);
+        EXPECT_TRUE(message.contains("cancelled at the print server")) << message.toStdString();
         ExpectNoJobLeft();
         EXPECT_TRUE(cvp::test::WaitUntilJobsDone(*server_, 20)) << "the job stayed at the queue";
     }
