@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,7 +25,6 @@
 #include "shell/dialogs/PrintToFileBox.h"
 #include "shell/dialogs/TPrinterGroup.h"
 #include "shell/dialogs/TfrmPrint.h"
-#include "shell/preview/TPreviewPanel.h"
 #include "shell/support/WindowTestSupport.h"
 
 namespace cvp::shell::testing {

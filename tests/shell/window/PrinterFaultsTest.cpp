@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-#include "printing/ESMPrinter.h"
 #include "shell/bars/TBarCombo.h"
 #include "shell/dialogs/TPrinterGroup.h"
 #include "shell/dialogs/TfrmPrint.h"
@@ -18,8 +17,6 @@
 
 namespace cvp::shell::testing {
 namespace {
-
-using cvp::printing::GlobalPrinter;
 
 // Pages enough for a job document that goes to the queue in several pieces.
 constexpr int kPages = 400;
@@ -94,7 +91,7 @@ protected:
         });
     }
 
-    // The window is not held by a job: the printer takes changes and the
+    // The window is not held by a job ("Printing in progress") and its
     // commands can be used.
     void ExpectNoJobLeft() {
         auto* printer = w->PagePrinter().Printer();
@@ -131,7 +128,6 @@ TEST_F(PrinterFaults, AServerStoppedWhileAJobIsSentSaysSoAndPrintsAgainOnceBack)
     QTest::qWait(200);
     ASSERT_TRUE(server_->AddQueue({"Aa_Lab", "A4"})) << server_->Error();
     EXPECT_TRUE(WaitFor([&] { return w->dxPrinter->findText("Aa_Lab") >= 0; }));
-
     EXPECT_EQ(w->dxPrinter->Text(), "Office_A4");
     ASSERT_TRUE(server_->DeleteQueue("Aa_Lab")) << server_->Error();
 
