@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -49,6 +50,21 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Why nothing can be written into the history's folder (a read-only home,
+// a folder that cannot be made); nothing when it can.
+std::optional<std::string> UnwritableFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return error.message();
+    if (::access(folder.c_str(), W_OK) != 0)
+        return std::strerror(errno);
+    return std::nullopt;
+}
+
 }  // namespace
 
 THistoryStore::THistoryStore(std::string filePath, std::string passPhrase, Clock clock)
@@ -82,6 +98,14 @@ void THistoryStore::OpenHistory() {
     disabled_ = path_.empty();
     if (disabled_)
         return;
+    // Said once here rather than at every report opened.
+    if (const auto why = UnwritableFolder(path_)) {
+        disabled_ = true;
+        notice_ = "The history cannot be kept: its folder \"" +
+                  std::filesystem::path(path_).parent_path().string() + "\" cannot be written (" +
+                  *why + "). No history is kept in this session.";
+        return;
+    }
     try {
         Lock lock(path_, Lock::Mode::Exclusive, false, kWaitMs);
         if (!lock.Exists())

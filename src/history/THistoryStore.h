@@ -40,8 +40,8 @@ public:
     static std::string HistoryPath();
 
     const std::string& FilePath() const { return path_; }
-    // No history is kept in this session (no path, or a damaged file that
-    // could not be moved aside).
+    // No history is kept in this session (no path, a folder that cannot be
+    // written to, or a damaged file that could not be moved aside).
     bool Disabled() const { return disabled_; }
 
     // Checks the file. Never throws: a file that cannot be read as a history

@@ -24,6 +24,37 @@ std::string Refused(const char* what) {
     return std::string(what) + (reason.empty() ? "" : ": " + reason);
 }
 
+// The connection broke while the document was on its way: the server went
+// away or dropped the job.
+std::string CutOff() {
+    std::string reason = cupsLastErrorString();
+    return "The print server stopped taking the job while it was being sent" +
+           (reason.empty() ? std::string() : " (" + reason + ")") +
+           ". The job did not reach the printer whole: print it again once the server "
+           "answers.";
+}
+
+// Whether the job was cancelled at the server (cancel, another user) while
+// it was being sent: the server takes the rest of the document all the same.
+bool CancelledAtServer(http_t* http, int jobId) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/jobs/%d", jobId);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-state");
+    bool cancelled = false;
+    if (ipp_t* response = cupsDoRequest(http, request, "/")) {
+        if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            cancelled = ippGetInteger(state, 0) == IPP_JSTATE_CANCELED;
+        ippDelete(response);
+    }
+    return cancelled;
+}
+
 struct OptionList {
     int count = 0;
     cups_option_t* options = nullptr;
@@ -80,7 +111,7 @@ int CupsPrintQueue::Submit(const TJobTicket& ticket, const std::string& pdfPath,
         if (n == 0)
             break;
         if (cupsWriteRequestData(c.http, buffer.get(), n) != HTTP_STATUS_CONTINUE) {
-            std::string message = Refused("Sending the job to the printer failed");
+            std::string message = CutOff();
             cupsFinishDestDocument(c.http, c.dest, c.info);
             cancel();
             throw ESMPrinter(message);
@@ -107,6 +138,8 @@ int CupsPrintQueue::Submit(const TJobTicket& ticket, const std::string& pdfPath,
         cancel();
         throw ESMPrinter(message);
     }
+    if (CancelledAtServer(c.http, jobId))
+        throw ESMPrinter("The job was cancelled at the print server while it was being sent.");
     return jobId;
 }
 

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "helpers/RunProgram.h"
+#include "helpers/ScratchMount.h"
 
 using cvp::test::ReadFile;
 using cvp::test::RunLimits;
@@ -115,5 +118,50 @@ TEST(OutputFiles, AFailedWriteLeavesTheOldFileAndNothingElse) {
         const std::vector<std::string> expected =
             o.file == "out" ? std::vector<std::string>{"report.txt"} : std::vector<std::string>{};
         EXPECT_EQ(Leftovers(target), expected);
+    }
+}
+
+// A disk that is really full (a tmpfs filled to the brim), for each action
+// and for a print job into a file: one line says why, the old file stays.
+TEST(OutputFiles, AFullDiskLeavesTheOldFileAndSaysWhyOnce) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the file-size limit case covers "
+                        "the failing write";
+    std::vector<Output> outputs(std::begin(kOutputs), std::end(kOutputs));
+    // A job into a file needs no printer; none is there to be asked.
+    outputs.push_back({"print to a file", {"--print", "--to-file"}, "out"});
+    for (const Output& o : outputs) {
+        SCOPED_TRACE(o.name);
+        TempFolder tmp;
+        Report(tmp);
+        const std::string small = tmp.File("out-disk");
+        std::filesystem::create_directory(small);
+        cvp::test::ScratchMount disk(small, "size=64k");
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no right to mount a tmpfs here";
+        const std::string target = small + "/" + o.file;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+        { std::ofstream(target) << "old"; }
+        {
+            std::ofstream filler(small + "/filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        std::vector<std::string> argv = {
+            "/usr/bin/env", "CUPS_SERVER=/nonexistent/cvp-tests/cups.sock", CVP_EXE_PATH};
+        if (o.args.front() != "--print")
+            argv.push_back("--no-printer");
+        argv.insert(argv.end(), o.args.begin(), o.args.end());
+        argv.push_back(small + "/out");
+        argv.push_back(tmp.File("report.txt"));
+        auto run = RunProgram(argv);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(ReadFile(target), "old");
+        std::vector<std::string> left = Leftovers(target);
+        std::erase(left, "filler");
+        EXPECT_EQ(left, std::vector<std::string>{});
     }
 }

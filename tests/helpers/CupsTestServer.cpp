@@ -143,6 +143,8 @@ bool CupsTestServer::WriteConfiguration() {
          << "WebInterface No\n"
          << "DefaultAuthType None\n"
          << "LogLevel warn\n"
+         // Queues are on disk at once, so a scheduler started again has them.
+         << "DirtyCleanInterval 0\n"
          // Each job's document stays in the spool for the tests to read.
          << "PreserveJobFiles Yes\n"
          << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -189,28 +191,7 @@ bool CupsTestServer::Start() {
     unsetenv("LPDEST");
     unsetenv("PRINTER");
 
-    std::string cupsd = FindProgram("cupsd");
-    std::vector<std::string> args = {
-        cupsd, "-f", "-c", dir_ + "/cupsd.conf", "-s", dir_ + "/cups-files.conf"};
-    std::vector<char*> argv = Argv(args);
-    std::string out = dir_ + "/log/cupsd.out";
-    pid_t pid = fork();
-    if (pid < 0) {
-        return Fail(std::string("fork failed: ") + std::strerror(errno));
-    }
-    if (pid == 0) {
-        DieWithParent();
-        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    pid_ = pid;
-    if (!WaitUntilAnswering()) {
+    if (!Launch()) {
         std::string message = error_;
         Stop();
         error_ = message;
@@ -233,6 +214,31 @@ bool CupsTestServer::Start() {
     return true;
 }
 
+bool CupsTestServer::Launch() {
+    std::string cupsd = FindProgram("cupsd");
+    std::vector<std::string> args = {
+        cupsd, "-f", "-c", dir_ + "/cupsd.conf", "-s", dir_ + "/cups-files.conf"};
+    std::vector<char*> argv = Argv(args);
+    std::string out = dir_ + "/log/cupsd.out";
+    pid_t pid = fork();
+    if (pid < 0) {
+        return Fail(std::string("fork failed: ") + std::strerror(errno));
+    }
+    if (pid == 0) {
+        DieWithParent();
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    return WaitUntilAnswering();
+}
+
 bool CupsTestServer::WaitUntilAnswering() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -251,7 +257,7 @@ bool CupsTestServer::WaitUntilAnswering() {
     return Fail("cupsd did not answer within 15 seconds");
 }
 
-void CupsTestServer::Stop() {
+void CupsTestServer::Halt() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -266,6 +272,19 @@ void CupsTestServer::Stop() {
         }
         pid_ = -1;
     }
+}
+
+bool CupsTestServer::Resume() {
+    if (Running())
+        return true;
+    if (dir_.empty())
+        return Fail("the scheduler was never started");
+    error_.clear();
+    return Launch();
+}
+
+void CupsTestServer::Stop() {
+    Halt();
     for (const SavedVar& var : saved_) {
         if (var.set) {
             setenv(var.name.c_str(), var.value.c_str(), 1);

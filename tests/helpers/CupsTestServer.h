@@ -46,6 +46,10 @@ public:
     // lpstat answers. On failure Error() tells why.
     bool Start();
     void Stop();
+    // Ends the scheduler as a crash or a restart would, keeping its folder,
+    // its queues and CUPS_SERVER; Resume starts it again on them.
+    void Halt();
+    bool Resume();
     const std::string& Error() const { return error_; }
 
     bool Running() const { return pid_ > 0; }
@@ -74,6 +78,7 @@ private:
     bool Fail(const std::string& message);
     bool WriteConfiguration();
     bool WaitUntilAnswering();
+    bool Launch();
 
     std::vector<CupsTestQueue> queues_;
     std::string default_;

@@ -24,6 +24,22 @@ std::optional<QString> Text(QSettings& s, const char* key) {
     return s.value(key).toString();
 }
 
+// Bytes no text file holds (a NUL, control codes other than tab and line
+// ends): the file is not a settings file, however the parser took it.
+bool NotText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kLooked = 1 << 20;
+    const QByteArray bytes = file.read(kLooked);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<QString> SetAsideDamagedSettings() {
@@ -39,7 +55,7 @@ std::optional<QString> SetAsideDamagedSettings() {
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
-    damaged = damaged || !info.isFile() || !info.isReadable();
+    damaged = damaged || !info.isFile() || !info.isReadable() || NotText(path);
     if (!damaged)
         return std::nullopt;
     QString aside = path + ".damaged";

@@ -36,6 +36,7 @@
 #include "shell/look/ProgramIcon.h"
 #include "shell/preview/TPreviewPanel.h"
 #include "shell/settings/DialogFolders.h"
+#include "shell/settings/SettingsCheck.h"
 #include "shell/settings/ViewerSettings.h"
 #include "shell/window/DropOpen.h"
 #include "shell/window/QtTickDispatcher.h"
@@ -190,6 +191,10 @@ void TfrmPreview::FormCreate(const StartupArgs& startup) {
     previewPanel->ZoomToFit();
 
     ApplyInitialSettings();
+    // Values of the wrong kind gave their defaults; one box names them all.
+    if (LoadSettings)
+        if (const QStringList unusable = UnusableSettings(UserSettings()); !unusable.isEmpty())
+            cvp::support::ShowMessageText(UnusableSettingsNotice(unusable).toStdString());
     // From here on a tick may lay out; one that came earlier (during a box
     // about the history, say) left its request for the next tick.
     layoutReady_ = true;
@@ -253,7 +258,10 @@ void TfrmPreview::FormDestroy() {
     acAccurateTimer1.reset();
     qApp->removeEventFilter(this);
     if (!ExitRequested) {
-        SaveViewerSettings(*this);
+        // No box from here: its event loop would reach a window being
+        // taken apart.
+        if (!settingsSaved_ && !SaveViewerSettings(*this))
+            std::fprintf(stderr, "cvpreview: %s\n", SettingsNotSavedNotice().c_str());
         // The entry of a report just opened is kept: the window, closed
         // already, waits here for its write to end.
         StopHistoryWriter();

@@ -397,6 +397,8 @@ private:
     bool stateRed_ = false;
     bool startupCompleted_ = false;
     bool formCreated_ = false;
+    // Written when the window closed, where a failure can still be said.
+    bool settingsSaved_ = false;
     bool layoutReady_ = false;
     // Whether the shown document can be read again from DocumentPath.
     bool documentFromFile_ = false;

@@ -15,6 +15,8 @@
 #include "printing/TSMPrinter.h"
 #include "shell/bars/TBarCombo.h"
 #include "shell/preview/TPreviewPanel.h"
+#include "shell/window/WindowSettings.h"
+#include "support/MessageText.h"
 
 namespace cvp::shell {
 
@@ -41,6 +43,11 @@ void TfrmPreview::closeEvent(QCloseEvent* event) {
             // ended meanwhile
         }
         return;
+    }
+    if (formCreated_ && !ExitRequested && !settingsSaved_) {
+        settingsSaved_ = true;
+        if (!SaveViewerSettings(*this))
+            cvp::support::ShowMessageText(SettingsNotSavedNotice());
     }
     QMainWindow::closeEvent(event);
 }

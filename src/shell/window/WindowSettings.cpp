@@ -1,5 +1,6 @@
 #include "shell/window/WindowSettings.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -109,7 +110,7 @@ bool RestoreBarsAndPlacement(TfrmPreview& window) {
     return true;
 }
 
-void SaveViewerSettings(TfrmPreview& window) {
+bool SaveViewerSettings(TfrmPreview& window) {
     QSettings user = UserSettings();
     cvp::desktop::KeepSettingsPrivate(user);
     if (window.SaveToolbarOnClose) {
@@ -145,7 +146,17 @@ void SaveViewerSettings(TfrmPreview& window) {
     user.setValue("Settings/MaxHistoryItems", window.dxMaxHist->value());
     // QSettings writes a new file and renames it over the old one.
     user.sync();
+    if (user.status() == QSettings::AccessError)
+        return false;
     cvp::desktop::KeepSettingsPrivate(user);
+    return true;
+}
+
+std::string SettingsNotSavedNotice() {
+    return "The settings could not be saved: " +
+           QFile::encodeName(UserSettings().fileName()).toStdString() +
+           " cannot be written (a full disk or a read-only folder?). The settings saved there "
+           "before are kept.";
 }
 
 }  // namespace cvp::shell

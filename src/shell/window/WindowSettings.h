@@ -2,6 +2,8 @@
 // The window's own part of the stored settings: its bars, its placement on
 // the screen and the texts of its lists, restored at start and saved at close.
 
+#include <string>
+
 namespace cvp::shell {
 
 class TfrmPreview;
@@ -15,7 +17,10 @@ void CentreOnScreen(TfrmPreview& window);
 bool RestoreBarsAndPlacement(TfrmPreview& window);
 
 // The placement, the list texts and PDFViewAction; the bar layout only with
-// SaveToolbarOnClose.
-void SaveViewerSettings(TfrmPreview& window);
+// SaveToolbarOnClose. False when the file could not be written; the file
+// that was there is then left as it was.
+bool SaveViewerSettings(TfrmPreview& window);
+// What the user is told when that failed.
+std::string SettingsNotSavedNotice();
 
 }  // namespace cvp::shell

@@ -199,7 +199,16 @@ TEST_F(ViewerSettings, WrongKindsGiveTheDefaults) {
         s.setValue("MainForm/dxThemeCombo_Text", "Black;} QWidget { background: red");
         s.setValue("MainForm/dxPDFzoom_Value", "lots");
     }
+    QString said;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        said = box->text();
+        box->accept();
+    });
     auto w = Start({WriteReport("report.txt", 1)});
+    for (const QString& key :
+         {QString("Settings/PDFViewAction"), QString("MainForm/NormPos"),
+          "MainForm/NormPos" + DesktopSuffix(), QString("MainForm/dxPDFzoom_Value")})
+        EXPECT_TRUE(said.contains(key)) << said.toStdString();
     EXPECT_EQ(w->PDFViewAction, 0);
     EXPECT_EQ(w->dxPDFzoom->value(), 100);
     EXPECT_LT(w->geometry().width(), 100000);

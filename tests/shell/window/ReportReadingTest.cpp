@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -118,8 +119,16 @@ TEST_F(ReportReading, PageSetupReportChoicesApplyAndAreKeptButCarriageControlSta
         user.setValue("PageSetup/RawControlCharacters", "yes");
         user.setValue("PageSetup/KeepBlankPages", 1);
     }
+    QString said;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        said = box->text();
+        box->accept();
+    });
     w = Start({temp.Write("other.txt", kListing)});
     EXPECT_EQ(ShownChoices(*w), kDefaults);
+    for (const char* key : {"PageSetup/LongLines", "PageSetup/MinFontSize",
+                            "PageSetup/RawControlCharacters", "PageSetup/KeepBlankPages"})
+        EXPECT_TRUE(said.contains(key)) << said.toStdString();
 }
 
 TEST_F(ReportReading, WrapKeepsALongLineWholeAndCutSaysSoInTheStatusBar) {
