@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "document/TextDecoding.h"
 #include "history/EHistory.h"
@@ -45,6 +46,21 @@ std::optional<uint64_t> PendingId(const QString& data) {
     bool ok = false;
     const uint64_t id = data.mid(static_cast<int>(std::strlen(kPendingPrefix))).toULongLong(&ok);
     return ok ? std::optional<uint64_t>(id) : std::nullopt;
+}
+
+// What the session knows of its own entries (the file each was read from,
+// the record each became) is let go with the entry, so that a long day of
+// reports under a history limit does not pile it up.
+void ForgetUnlisted(const QComboBox& list, std::map<uint64_t, std::string>& files,
+                    std::map<uint64_t, std::string>& written) {
+    auto listed = [&](uint64_t id) {
+        if (list.findData(PendingData(id)) >= 0)
+            return true;
+        const auto recNo = written.find(id);
+        return recNo != written.end() && list.findData(QString::fromStdString(recNo->second)) >= 0;
+    };
+    std::erase_if(files, [&](const auto& file) { return !listed(file.first); });
+    std::erase_if(written, [&](const auto& recNo) { return !listed(recNo.first); });
 }
 
 bool Confirm(QWidget* parent, const QString& question) {
@@ -133,6 +149,7 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
         ListHistoryFile();
         dxHistory->setCurrentIndex(dxHistory->findData(current));
     }
+    ForgetUnlisted(*dxHistory, historyFiles_, writtenRecNo_);
     UpdateHistoryCommands();
 }
 
