@@ -88,8 +88,8 @@ void TfrmPreview::OpenHistory() {
                         std::lock_guard lock(finishedWritesMutex_);
                         finishedWrites_.push_back({id, std::move(recNo), std::move(error)});
                     }
-                    QMetaObject::invokeMethod(
-                        this, [this] { TakeFinishedHistoryWrites(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(this, "TakeFinishedHistoryWrites",
+                                              Qt::QueuedConnection);
                 });
     } catch (const std::exception&) {
         // the viewer works on without a history
