@@ -1,9 +1,11 @@
 // Reads any text as a header line typed with "|" between its parts and as a
 // friendly text of its own, and expands its macros and fields as a page
-// would at a fixed moment. The columns made from a typed line of three parts
-// must hold every cell, a normalised column format must stay as it is when
-// normalised again, and a decoration that matches a preset must be that
-// preset's.
+// would at a fixed moment. The columns must hold every cell, a typed line
+// never makes more than three of them (whatever separators its text and its
+// macros' values hold), its parts typed again with a backslash before their
+// separators must read back as they were, a normalised column format must
+// stay as it is when normalised again, and a decoration that matches a
+// preset must be that preset's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,14 +59,30 @@ size_t Expand(std::u32string_view text) {
     fields.date = Values().shortDate;
     fields.time = Values().longTime;
     fields.title = U"{$PAGE}";
-    const auto cells = SplitCells(parsed.data, kSeparator);
-    for (const auto& cell : cells) {
+    for (const auto& cell : parsed.cells) {
         ExpandFields(cell, fields);
         fields.pages = 0;
         ExpandFields(cell, fields);
         fields.pages = 40;
     }
-    return cells.size() <= specs.size() ? specs.size() : 0;
+    if (parsed.cells.size() > specs.size())
+        std::abort();
+    return parsed.cells.size();
+}
+
+// The line as one would type it: separators in a part after a backslash.
+std::u32string Typed(const THeaderLine& line) {
+    std::u32string typed;
+    for (const std::u32string* part : {&line.left, &line.centre, &line.right}) {
+        if (part != &line.left)
+            typed.push_back(kSeparator);
+        for (char32_t c : *part) {
+            if (c == kSeparator)
+                typed.push_back(U'\\');
+            typed.push_back(c);
+        }
+    }
+    return typed;
 }
 
 }  // namespace
@@ -74,11 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Utf8ToU32(std::string_view(reinterpret_cast<const char*>(data), size));
     Expand(text);
     const THeaderLine line = ParseHeaderLine(text, kSeparator);
-    // The right part keeps any further separators, and those still start
-    // cells of their own that no column takes: only lines of at most three
-    // parts are held to it.
-    const size_t columns = Expand(FriendlyText(line));
-    if (!line.Empty() && line.right.find(kSeparator) == std::u32string::npos && columns == 0)
+    // Alignment macros typed in a part make columns of their own.
+    const bool aligns = (line.left + line.centre + line.right).find(U'&') != std::u32string::npos;
+    if (Expand(FriendlyText(line)) > 3 && !aligns)
+        std::abort();
+    // A part that ends in a backslash cannot be typed before a separator.
+    const auto endsInBackslash = [](const std::u32string& part) {
+        return !part.empty() && part.back() == U'\\';
+    };
+    if (!endsInBackslash(line.left) && !endsInBackslash(line.centre) &&
+        ParseHeaderLine(Typed(line), kSeparator) != line)
         std::abort();
     // Table lines take a column format as typed.
     const std::u32string format = NormaliseFormat(text, kSeparator, kDefaultColWidth, 2.54);

@@ -87,6 +87,7 @@ TMacroValues CurrentMacroValues(const std::string& fileName) {
 TFriendlyFormat ParseFriendlyFormat(std::u32string_view text, char32_t separator,
                                     double textAreaWidth, const TMacroValues& values) {
     TFriendlyFormat result;
+    result.cells.emplace_back();
     std::vector<char32_t> alignments;
     bool pending = false;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -97,6 +98,7 @@ TFriendlyFormat ParseFriendlyFormat(std::u32string_view text, char32_t separator
         }
         if (!pending) {
             result.data.push_back(c);
+            result.cells.back().push_back(c);
             continue;
         }
         pending = false;
@@ -166,12 +168,18 @@ TFriendlyFormat ParseFriendlyFormat(std::u32string_view text, char32_t separator
                     alignments.push_back(U'<');
                 }
                 result.data.push_back(separator);
+                result.cells.emplace_back();
             }
             alignments.push_back(alignment);
         } else {
-            result.data += expansion.empty() ? U" " : expansion;
+            if (expansion.empty())
+                expansion = U" ";
+            result.data += expansion;
+            result.cells.back() += expansion;
         }
     }
+    if (result.data.empty())
+        result.cells.clear();
     if (alignments.empty()) {
         alignments.push_back(U'<');
     }

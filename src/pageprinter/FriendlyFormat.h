@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cvp::pageprinter {
 
@@ -29,6 +30,11 @@ std::optional<std::tm> FileModified(const std::string& fileName);
 std::u32string FormatTime(const std::tm& when, std::u32string_view pattern);
 
 struct TFriendlyFormat {
+    // The columns' texts, macros expanded and fields left as they are;
+    // none for a text that draws nothing. A separator in a column's text
+    // (typed, or from a macro such as a file name) is text like any other.
+    std::vector<std::u32string> cells;
+    // The cells joined by the separator, as a table line writes them.
     std::u32string data;
     std::u32string format;  // not yet normalised
 };

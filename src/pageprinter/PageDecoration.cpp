@@ -62,8 +62,13 @@ THeaderLine ParseHeaderLine(std::u32string_view text, char32_t separator) {
     THeaderLine line;
     std::u32string* parts[] = {&line.left, &line.centre, &line.right};
     size_t part = 0;
-    for (char32_t c : text) {
-        if (c == separator && part < 2)
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\\' && i + 1 < text.size() && text[i + 1] == separator)
+            parts[part]->push_back(text[++i]);
+        else if (c != separator)
+            parts[part]->push_back(c);
+        else if (part < 2)
             ++part;
         else
             parts[part]->push_back(c);

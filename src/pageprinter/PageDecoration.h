@@ -51,7 +51,10 @@ void ApplyPreset(TPageDecoration& decoration, THeaderPreset preset);
 // The preset whose header, footer and font these are, if any.
 std::optional<THeaderPreset> PresetOf(const TPageDecoration& decoration);
 
-// "left|centre|right" as typed: parts split at the separator, missing ones empty.
+// "left|centre|right" as typed: parts split at the separator, missing ones
+// empty ("||right" leaves two empty). A separator after a backslash is text
+// of its part, and so is one past the second. Macros expand after the split,
+// so that a value with a separator in it (a file name) stays in its part.
 THeaderLine ParseHeaderLine(std::u32string_view text, char32_t separator = U'|');
 // The friendly text (TPagePrinter::SetFriendlyHeader) that lays the line out:
 // a lone part in one column of the whole width, otherwise a column per side.

@@ -12,8 +12,11 @@
 namespace cvp::pageprinter {
 
 void TPagePrinter::WriteTableLine(std::u32string_view data) {
+    WriteTableCells(SplitCells(data, tokenSeparator_));
+}
+
+void TPagePrinter::WriteTableCells(std::vector<std::u32string> cells) {
     const std::vector<std::u32string> formats = SplitCells(tableFormat_, tokenSeparator_);
-    std::vector<std::u32string> cells = SplitCells(data, tokenSeparator_);
     struct Column {
         TColumnSpec spec;
         int width;
@@ -146,14 +149,20 @@ void TPagePrinter::WriteHeader() {
     SetFont(headerFont_);
     y_ = HeaderYPx();
     tableFormat_ = headerFormat_;
-    WriteTableLine(header_);
+    if (headerCells_)
+        WriteTableCells(*headerCells_);
+    else
+        WriteTableLine(header_);
 }
 
 void TPagePrinter::WriteFooter() {
     SetFont(footerFont_);
     y_ = FooterYPx();
     tableFormat_ = footerFormat_;
-    WriteTableLine(footer_);
+    if (footerCells_)
+        WriteTableCells(*footerCells_);
+    else
+        WriteTableLine(footer_);
 }
 
 int TPagePrinter::HeaderYPx() const {

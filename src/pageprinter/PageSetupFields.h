@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pageprinter/PageDecoration.h"
 #include "pageprinter/PagePrinterTypes.h"
@@ -40,6 +42,8 @@ struct TPageSetupFields {
 
     std::u32string header_, footer_, headerFormat_, footerFormat_, tableFormat_;
     std::u32string friendlyHeader_, friendlyFooter_;
+    // The columns of a header or footer set by a friendly text.
+    std::optional<std::vector<std::u32string>> headerCells_, footerCells_;
     bool tableGrid_ = false;
     char32_t tokenSeparator_ = U'|';
 

@@ -296,10 +296,12 @@ void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
 // memcpy overlap that cannot happen.
 void TPagePrinter::SetHeader(std::u32string_view value) {
     header_ = value;
+    headerCells_.reset();
 }
 
 void TPagePrinter::SetFooter(std::u32string_view value) {
     footer_ = value;
+    footerCells_.reset();
 }
 
 std::string TPagePrinter::Title() const {
@@ -426,10 +428,12 @@ void TPagePrinter::ApplyFriendly(bool header) {
     }
     TFriendlyFormat parsed = ParseFriendlyFormat(text, tokenSeparator_, TextAreaWidth(), values);
     if (header) {
-        header_ = parsed.data;
+        header_ = std::move(parsed.data);
+        headerCells_ = std::move(parsed.cells);
         SetHeaderFormat(parsed.format);
     } else {
-        footer_ = parsed.data;
+        footer_ = std::move(parsed.data);
+        footerCells_ = std::move(parsed.cells);
         SetFooterFormat(parsed.format);
     }
 }

@@ -120,6 +120,9 @@ public:
     void SetAlignment(TAlignment value) { alignment_ = value; }
 
     // --- header, footer, tables -------------------------------------------
+    // A header or footer set here is a table line: cells between separators.
+    // One set by a friendly text keeps its columns' texts whole instead, and
+    // these give them joined.
     const std::u32string& Header() const { return header_; }
     void SetHeader(std::u32string_view value);
     const std::u32string& Footer() const { return footer_; }
@@ -232,6 +235,7 @@ public:
     void WriteLine(std::u32string_view text, const TStyleRuns& runs);
     void Write(std::u32string_view text);
     void WriteTableLine(std::u32string_view data);
+    void WriteTableCells(std::vector<std::u32string> cells);
     void Clear();
 
     bool Printing() const { return printToFile_ ? textFileMode_ : printing_; }

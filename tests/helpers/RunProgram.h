@@ -24,10 +24,10 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const RunLimits& 
 
 // Sanitizer builds reserve terabytes of address space: a memory limit
 // cannot be set under them.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 inline constexpr bool kSanitized = true;
 #else
 inline constexpr bool kSanitized = false;

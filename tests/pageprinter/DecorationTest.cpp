@@ -83,6 +83,20 @@ TEST(HeaderLines, PartsBecomeColumnsWhereTheyBelong) {
     }
 }
 
+TEST(HeaderLines, ABackslashKeepsASeparatorInItsPart) {
+    struct Case {
+        std::u32string typed;
+        THeaderLine line;
+    };
+    const Case cases[] = {
+        {U"a\\|b|c", {U"a|b", U"c", U""}},     {U"\\||\\|", {U"|", U"|", U""}},
+        {U"a\\\\|b", {U"a\\|b", U"", U""}},    {U"a|b|c|d", {U"a", U"b", U"c|d"}},
+        {U"a\\b|c\\", {U"a\\b", U"c\\", U""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseHeaderLine(c.typed), c.line) << U32ToUtf8(c.typed);
+}
+
 TEST(HeaderLines, PresetsAreKnownBack) {
     for (THeaderPreset preset :
          {THeaderPreset::hpNone, THeaderPreset::hpPage, THeaderPreset::hpFull}) {
@@ -173,6 +187,21 @@ TEST_F(Decoration, FileAndPrinterMacros) {
     none.SetDocumentFile(tmp.File("missing.txt"));
     none.SetFriendlyHeader(U"[&m{%Y}][&q]");
     EXPECT_EQ(none.Header(), U"[ ][ ]");
+}
+
+// Typed, or from a macro's value, a separator is text of its column.
+TEST_F(Decoration, SeparatorsInTheTextSplitNoColumn) {
+    pp.SetDocumentFile("/data/a|b.txt");
+    TPageDecoration decoration;
+    decoration.header = ParseHeaderLine(U"&f|x\\|y|&F");
+    decoration.footer.left = U"in|out";
+    pp.SetDecoration(decoration);
+    pp.BeginDoc();
+    pp.EndDoc();
+    Strings texts;
+    for (const auto& text : DecodePage(pp.PageGraphic(1)->bytes).texts)
+        texts.push_back(text.Utf8());
+    EXPECT_EQ(texts, (Strings{"a|b.txt", "x|y", "/data/a|b.txt", "in|out"}));
 }
 
 TEST_F(Decoration, LineNumbersStandInAGutterOfTheirOwn) {

@@ -70,7 +70,8 @@ std::string PDFFontName(const std::string& faceName, int style) {
 }
 
 std::string SubsetTag() {
-    static std::mt19937 random{std::random_device{}()};
+    // One generator a thread: the PDFs of a folder are written side by side.
+    thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<int> letter(0, 'Y' - 'A');
     std::string tag;
     for (int i = 0; i < 6; ++i)

@@ -253,15 +253,14 @@ QList<TBorderPage::TMarginText> TPageDecorationPage::Sample(const THeaderLine& l
     fields.line = 1;
     fields.date = sampleValues_.shortDate;
     fields.time = sampleValues_.longTime;
-    const QStringList cells = ToQ(format.data).split(QChar(kSeparator));
     const QStringList specs = ToQ(format.format).split(QChar(kSeparator));
     for (int i = 0; i < specs.size(); ++i) {
         const QChar alignment = specs[i].isEmpty() ? QChar('<') : specs[i][0];
-        const QString cell = i < cells.size() ? cells[i] : QString();
-        columns.push_back(
-            {ToQ(ExpandFields(FromQ(cell), fields)), alignment == '^'   ? Qt::AlignHCenter
-                                                     : alignment == '>' ? Qt::AlignRight
-                                                                        : Qt::AlignLeft});
+        const size_t at = static_cast<size_t>(i);
+        const std::u32string cell = at < format.cells.size() ? format.cells[at] : U"";
+        columns.push_back({ToQ(ExpandFields(cell, fields)), alignment == '^'   ? Qt::AlignHCenter
+                                                            : alignment == '>' ? Qt::AlignRight
+                                                                               : Qt::AlignLeft});
     }
     return columns;
 }

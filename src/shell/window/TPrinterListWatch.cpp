@@ -41,9 +41,21 @@ void TPrinterListWatch::CheckNow() {
         QStringList names;
         for (const std::string& name : backend_->ListPrinters())
             names.append(QString::fromStdString(name));
-        QMetaObject::invokeMethod(
-            this, [this, names] { Answered(names); }, Qt::QueuedConnection);
+        {
+            std::lock_guard lock(answerMutex_);
+            answer_ = std::move(names);
+        }
+        QMetaObject::invokeMethod(this, "TakeAnswer", Qt::QueuedConnection);
     });
+}
+
+void TPrinterListWatch::TakeAnswer() {
+    QStringList names;
+    {
+        std::lock_guard lock(answerMutex_);
+        names.swap(answer_);
+    }
+    Answered(names);
 }
 
 void TPrinterListWatch::Answered(const QStringList& names) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace cvp::printing {
@@ -41,6 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Takes the answer the asking thread left under the lock.
+    Q_INVOKABLE void TakeAnswer();
     void Answered(const QStringList& names);
 
     QWidget* window_;
@@ -50,6 +53,8 @@ private:
     // one thread asks and one backend remembers which server was silent.
     std::unique_ptr<cvp::printing::PrinterBackend> backend_;
     std::thread asking_;
+    std::mutex answerMutex_;
+    QStringList answer_;
     std::atomic<bool> busy_{false};
 };
 

@@ -370,7 +370,9 @@ private:
     std::vector<FinishedHistoryWrite> finishedWrites_;
     // The record numbers the writes of this session gave their entries.
     std::map<uint64_t, std::string> writtenRecNo_;
-    void TakeFinishedHistoryWrites();
+    // Queued by name from the writer's thread: what it hands over goes
+    // through finishedWrites_ and its lock alone.
+    Q_INVOKABLE void TakeFinishedHistoryWrites();
     // The list as the history file holds it, without waiting for writes.
     void ListHistoryFile();
     void StopHistoryWriter();

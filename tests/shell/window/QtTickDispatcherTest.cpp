@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QThread>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "shell/window/QtTickDispatcher.h"
 #include "support/TacAccurateTimer.h"
@@ -31,6 +33,25 @@ TEST(QtTickDispatcher, TicksRunOnTheGuiThreadThroughItsEventLoop) {
     EXPECT_EQ(ticks, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
     EXPECT_TRUE(onGuiThread);
+}
+
+// Posted from another thread before the loop turns, or by a tick while the
+// others run: each runs once, in order.
+TEST(QtTickDispatcher, EveryPostedTickRunsOnceInOrder) {
+    QtTickDispatcher dispatcher;
+    std::vector<int> ran;
+    std::thread poster([&] {
+        for (int i = 0; i < 5; ++i)
+            dispatcher.Post([&ran, i] { ran.push_back(i); });
+        dispatcher.Post([&] {
+            ran.push_back(5);
+            dispatcher.Post([&] { ran.push_back(6); });
+        });
+    });
+    poster.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() >= 7; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST(QtTickDispatcher, QueuedTicksOfADestroyedTimerAreDropped) {

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "document/TextDecoding.h"
 #include "history/EHistory.h"
@@ -49,6 +50,21 @@ std::optional<uint64_t> PendingId(const QString& data) {
     return ok ? std::optional<uint64_t>(id) : std::nullopt;
 }
 
+// What the session knows of its own entries (the file each was read from,
+// the record each became) is let go with the entry, so that a long day of
+// reports under a history limit does not pile it up.
+void ForgetUnlisted(const QComboBox& list, std::map<uint64_t, std::string>& files,
+                    std::map<uint64_t, std::string>& written) {
+    auto listed = [&](uint64_t id) {
+        if (list.findData(PendingData(id)) >= 0)
+            return true;
+        const auto recNo = written.find(id);
+        return recNo != written.end() && list.findData(QString::fromStdString(recNo->second)) >= 0;
+    };
+    std::erase_if(files, [&](const auto& file) { return !listed(file.first); });
+    std::erase_if(written, [&](const auto& recNo) { return !listed(recNo.first); });
+}
+
 bool Confirm(QWidget* parent, const QString& question) {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
                     QMessageBox::Yes | QMessageBox::No, parent);
@@ -74,8 +90,8 @@ void TfrmPreview::OpenHistory() {
                         std::lock_guard lock(finishedWritesMutex_);
                         finishedWrites_.push_back({id, std::move(recNo), std::move(error)});
                     }
-                    QMetaObject::invokeMethod(
-                        this, [this] { TakeFinishedHistoryWrites(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(this, "TakeFinishedHistoryWrites",
+                                              Qt::QueuedConnection);
                 });
     } catch (const std::exception&) {
         // the viewer works on without a history
@@ -135,6 +151,7 @@ void TfrmPreview::TakeFinishedHistoryWrites() {
         ListHistoryFile();
         dxHistory->setCurrentIndex(dxHistory->findData(current));
     }
+    ForgetUnlisted(*dxHistory, historyFiles_, writtenRecNo_);
     UpdateHistoryCommands();
 }
 
