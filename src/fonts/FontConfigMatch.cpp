@@ -2,12 +2,16 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
 #include "fonts/FontService.h"
+#include "fonts/ResolvedFontStore.h"
+#include "support/SpecialFolders.h"
 
 namespace cvp::fonts {
 namespace {
@@ -87,6 +91,52 @@ bool TryCandidate(const FcPattern* font, ResolvedFont& result) {
     return true;
 }
 
+void AddAll(FcStrList* list, std::vector<std::string>& out) {
+    if (list == nullptr)
+        return;
+    while (FcChar8* path = FcStrListNext(list))
+        out.emplace_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+}
+
+// Every file and folder fontconfig's answers depend on, and the user's own
+// configuration places, which matter once they appear.
+std::vector<std::string> WatchedPaths(FcConfig* config) {
+    std::vector<std::string> paths;
+    AddAll(FcConfigGetConfigFiles(config), paths);
+    const size_t files = paths.size();
+    for (size_t i = 0; i < files; ++i) {
+        // A new file in a folder of included files changes the folder.
+        const size_t slash = paths[i].rfind('/');
+        if (slash != std::string::npos && slash > 0)
+            paths.push_back(paths[i].substr(0, slash));
+    }
+    AddAll(FcConfigGetConfigDirs(config), paths);
+    AddAll(FcConfigGetFontDirs(config), paths);
+    const std::string home = cvp::support::ProcessEnv("HOME").value_or("");
+    std::string config_home = cvp::support::ProcessEnv("XDG_CONFIG_HOME").value_or("");
+    std::string data_home = cvp::support::ProcessEnv("XDG_DATA_HOME").value_or("");
+    if (config_home.empty() && !home.empty())
+        config_home = home + "/.config";
+    if (data_home.empty() && !home.empty())
+        data_home = home + "/.local/share";
+    for (const std::string& place :
+         {config_home + "/fontconfig", config_home + "/fontconfig/fonts.conf",
+          config_home + "/fontconfig/conf.d", home + "/.fonts.conf", home + "/.fonts.conf.d",
+          home + "/.fonts", data_home + "/fonts"})
+        if (place.front() == '/')
+            paths.push_back(place);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+ResolvedFontStore& Store() {
+    static ResolvedFontStore store(ResolvedFontStore::DefaultPath(),
+                                   "fontconfig " + std::to_string(FcGetVersion()));
+    return store;
+}
+
 ResolvedFont ResolveUncached(const FontRequest& request) {
     FcConfig* config = Config();
     PatternPtr pattern(FcPatternCreate());
@@ -162,6 +212,27 @@ std::vector<FontFamily> ListFontFamilies() {
     return families;
 }
 
+std::optional<std::string> InstalledFamily(const std::string& key,
+                                           std::string (*keyOf)(const std::string&)) {
+    const std::lock_guard guard(FontServiceLock());
+    static std::map<std::string, std::optional<std::string>> cache;
+    if (const auto it = cache.find(key); it != cache.end())
+        return it->second;
+    std::optional<std::optional<std::string>> stored = Store().FindFamily(key);
+    if (!stored) {
+        stored.emplace();
+        for (const FontFamily& f : ListFontFamilies()) {
+            if (keyOf(f.name) == key) {
+                *stored = f.name;
+                break;
+            }
+        }
+        Store().KeepFamily(key, *stored, WatchedPaths(Config()));
+    }
+    cache.emplace(key, *stored);
+    return *stored;
+}
+
 ResolvedFont ResolveFont(const FontRequest& request) {
     // Matching costs a walk over every installed font; the layout asks for the
     // same few fonts again and again.
@@ -171,7 +242,13 @@ ResolvedFont ResolveFont(const FontRequest& request) {
     if (const auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
+    // A run that finds its fonts in the store never loads fontconfig.
+    if (std::optional<ResolvedFont> stored = Store().Find(request)) {
+        cache.emplace(key, *stored);
+        return *stored;
+    }
     ResolvedFont resolved = ResolveUncached(request);
+    Store().Keep(request, resolved, WatchedPaths(Config()));
     cache.emplace(key, resolved);
     return resolved;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct FontFamily {
 // Font families in fontconfig's order, each name once; fixed pitch when any
 // of its faces is monospaced, dual-width or character-cell.
 std::vector<FontFamily> ListFontFamilies();
+
+// The first listed family whose name `keyOf` turns into `key` (a caller's own
+// spelling rule, such as upper case), as the system spells it. Answers are
+// kept for later runs as ResolveFont's are.
+std::optional<std::string> InstalledFamily(const std::string& key,
+                                           std::string (*keyOf)(const std::string&));
 
 struct FontRequest {
     std::string family;

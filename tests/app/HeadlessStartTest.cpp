@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/DesktopSandbox.h"
+#include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
 
 using cvp::test::RunProgram;
@@ -46,6 +47,36 @@ TEST(HeadlessStart, TheCommandLineLoadsNoToolkit) {
         EXPECT_EQ(loaded.find("libQt6"), std::string::npos) << loaded;
         EXPECT_EQ(loaded.find("libxcb"), std::string::npos) << loaded;
     }
+}
+
+// The fonts found by fontconfig and what pdffonts shows of them, without
+// the random tag of each subset.
+std::string FontsOf(const std::string& pdf) {
+    std::string shown = RunProgram({"pdffonts", pdf}).out;
+    for (size_t plus; (plus = shown.find('+')) != std::string::npos;)
+        shown.erase(plus - 6, 7);
+    return shown;
+}
+
+TEST(HeadlessStart, ASecondRunFindsItsFontsWithoutReadingFontconfigsSetUp) {
+    if (!cvp::test::HaveTool("strace") || !cvp::test::HaveTool("pdffonts"))
+        CVP_MISSING_JUDGE() << "strace or pdffonts is not installed";
+    TempFolder tmp;
+    const std::string report = tmp.Write("report.txt", "Bold\b\b\b\bBold and plain\n\fpage two\n");
+    const auto run = [&](const std::string& out) {
+        return RunProgram({"env", "XDG_CACHE_HOME=" + tmp.File("cache"), "strace", "-f", "-o",
+                           out + ".trace", "-e", "trace=open,openat", CVP_EXE_PATH, "--pdf", out,
+                           "--no-printer", report});
+    };
+    const auto first = run(tmp.File("first.pdf"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string conf = "/etc/fonts/fonts.conf";
+    ASSERT_NE(cvp::test::ReadFile(tmp.File("first.pdf.trace")).find(conf), std::string::npos);
+    const auto second = run(tmp.File("second.pdf"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(cvp::test::ReadFile(tmp.File("second.pdf.trace")).find(conf), std::string::npos);
+    EXPECT_EQ(FontsOf(tmp.File("second.pdf")), FontsOf(tmp.File("first.pdf")));
+    EXPECT_NE(FontsOf(tmp.File("first.pdf")).find("Liberation Mono Bold"), std::string::npos);
 }
 
 #ifdef CVP_WITH_GUI

@@ -28,19 +28,12 @@ int StyleOf(const fonts::FontFace& face) {
 
 // The installed family of that upper-cased name, as the system spells it.
 std::optional<std::string> InstalledFamily(const std::string& upper) {
-    static const std::vector<std::string> families = [] {
-        std::vector<std::string> names;
-        try {
-            for (const fonts::FontFamily& f : fonts::ListFontFamilies())
-                names.push_back(f.name);
-        } catch (const fonts::EFontError&) {
-        }
-        return names;
-    }();
-    for (const std::string& name : families)
-        if (UpperFaceName(name) == upper)
-            return name;
-    return std::nullopt;
+    try {
+        return fonts::InstalledFamily(upper,
+                                      [](const std::string& name) { return UpperFaceName(name); });
+    } catch (const fonts::EFontError&) {
+        return std::nullopt;
+    }
 }
 
 // The family fontconfig falls back to for a name it does not know.
