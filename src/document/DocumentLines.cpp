@@ -42,21 +42,9 @@ void DocumentLines::EndLine() {
 }
 
 DocumentLines DocumentLines::Mapped(std::shared_ptr<const cvp::support::MappedFile> map,
-                                    size_t begin, size_t end, TextEncoding encoding) {
+                                    std::vector<uint64_t> starts, TextEncoding encoding) {
     DocumentLines lines;
-    const std::string_view text = map->Bytes();
-    const char* p = text.data();
-    size_t at = begin;
-    lines.starts_.push_back(at);
-    while (at < end) {
-        map->Reading(at);
-        const void* hit = std::memchr(p + at, '\n', end - at);
-        at = hit ? static_cast<size_t>(static_cast<const char*>(hit) - p) + 1 : end;
-        lines.starts_.push_back(at);
-    }
-    if (lines.starts_.size() == 1)
-        lines.starts_.clear();
-    lines.starts_.shrink_to_fit();
+    lines.starts_ = std::move(starts);
     lines.encoding_ = encoding;
     lines.map_ = std::move(map);
     return lines;

@@ -40,9 +40,10 @@ public:
     size_t ByteCount() const { return map_ ? map_->Bytes().size() : bytes_.size(); }
 
     // The lines of a mapped text of LF or CR LF lines: each ends before its
-    // LF and a CR just before that; text ends at `end`.
-    static DocumentLines Mapped(std::shared_ptr<const cvp::support::MappedFile> map, size_t begin,
-                                size_t end, TextEncoding encoding);
+    // LF and a CR just before that. `starts` holds where each line begins and
+    // then where the text ends (nothing for no text).
+    static DocumentLines Mapped(std::shared_ptr<const cvp::support::MappedFile> map,
+                                std::vector<uint64_t> starts, TextEncoding encoding);
     bool IsMapped() const { return map_ != nullptr; }
     // The mapped file lost part of its text while shown.
     bool Shrunk() const { return map_ && map_->Shrunk(); }

@@ -1,7 +1,10 @@
 #include "document/MappedReport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "document/Cp437Evidence.h"
 #include "document/TextDecoding.h"
@@ -12,10 +15,79 @@ namespace {
 
 std::atomic<size_t> mapFrom{size_t(32) << 20};
 constexpr size_t kChunk = size_t(1) << 20;
+// A report is read by as many threads as it has parts of this size.
+constexpr size_t kPartSize = size_t(64) << 20;
+constexpr size_t kMostParts = 8;
+std::atomic<size_t> forcedParts{0};
 
 bool Utf16Mark(std::string_view text) {
     return text.size() >= 2 &&
            ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
+bool Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// One part of the file read once, in chunks so that only a chunk's worth
+// stays resident: where a NUL ends the text, whether it is UTF-8, where its
+// lines start.
+struct PartScan {
+    size_t begin = 0;
+    size_t end = 0;
+    std::optional<size_t> nul;
+    Utf8Validator utf8;
+    std::vector<uint64_t> lineStarts;  // after each LF
+};
+
+void ScanPart(const cvp::support::MappedFile& map, PartScan& part) {
+    const std::string_view text = map.Bytes();
+    for (size_t at = part.begin; at < part.end; at += kChunk) {
+        map.Reading(at);
+        std::string_view chunk = text.substr(at, std::min(kChunk, part.end - at));
+        if (const void* nul = std::memchr(chunk.data(), '\0', chunk.size())) {
+            part.nul = at + static_cast<size_t>(static_cast<const char*>(nul) - chunk.data());
+            chunk = chunk.substr(0, *part.nul - at);
+        }
+        part.utf8.Feed(chunk);
+        const char* p = chunk.data();
+        const char* const stop = p + chunk.size();
+        while (
+            (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p))))) {
+            ++p;
+            part.lineStarts.push_back(static_cast<uint64_t>(p - text.data()));
+        }
+        if (part.nul)
+            return;
+    }
+}
+
+// The parts, each starting at the first byte of a character, read side by side.
+std::vector<PartScan> ScanParts(const cvp::support::MappedFile& map, size_t size) {
+    const std::string_view text = map.Bytes();
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    size_t count = std::clamp<size_t>(size / kPartSize, 1, std::min(cores, kMostParts));
+    if (const size_t forced = forcedParts.load())
+        count = forced;
+    std::vector<PartScan> parts(count);
+    for (size_t k = 1; k < count; ++k) {
+        size_t at = std::max(k * size / count, parts[k - 1].begin);
+        map.Reading(at);
+        // A character cut in two belongs to the part before; more than three
+        // continuation bytes are wrong wherever the cut falls.
+        for (int moved = 0; moved < 3 && at < size && Continuation(text[at]); ++moved)
+            ++at;
+        parts[k - 1].end = at;
+        parts[k].begin = at;
+    }
+    parts.back().end = size;
+    {
+        std::vector<std::jthread> threads;
+        for (size_t k = 1; k < count; ++k)
+            threads.emplace_back([&map, &part = parts[k]] { ScanPart(map, part); });
+        ScanPart(map, parts[0]);
+    }
+    return parts;
 }
 
 }  // namespace
@@ -28,31 +100,38 @@ void SetMapReportsFrom(size_t bytes) {
     mapFrom.store(bytes);
 }
 
+void SetMapReportParts(size_t parts) {
+    forcedParts.store(parts);
+}
+
 std::optional<DocumentLines> MapReport(int fd, size_t size, DocumentReadNotes* notes) {
     std::shared_ptr<const cvp::support::MappedFile> map = cvp::support::MappedFile::Map(fd, size);
     const std::string_view text = map->Bytes();
     if (Utf16Mark(text))
         return std::nullopt;
-    // One pass in chunks, so that only a chunk's worth stays resident: where
-    // a NUL ends the text, whether it is UTF-8, whether it has an LF.
-    Utf8Validator utf8;
-    size_t end = size;
-    bool sawLf = false;
-    for (size_t at = 0; at < end; at += kChunk) {
-        map->Reading(at);
-        std::string_view chunk = text.substr(at, std::min(kChunk, end - at));
-        if (const void* nul = std::memchr(chunk.data(), '\0', chunk.size())) {
-            end = at + static_cast<size_t>(static_cast<const char*>(nul) - chunk.data());
-            chunk = chunk.substr(0, end - at);
-        }
-        utf8.Feed(chunk);
-        sawLf = sawLf || std::memchr(chunk.data(), '\n', chunk.size()) != nullptr;
+    std::vector<PartScan> parts = ScanParts(*map, size);
+    // The text ends at the first NUL: what follows it counts for nothing.
+    size_t used = 0;
+    while (used < parts.size() && !parts[used].nul)
+        ++used;
+    const size_t end = used < parts.size() ? *parts[used].nul : size;
+    parts.resize(std::min(used + 1, parts.size()));
+    bool utf8 = true;
+    size_t lineCount = 0;
+    for (const PartScan& part : parts) {
+        utf8 = utf8 && part.utf8.Valid();
+        lineCount += part.lineStarts.size();
     }
     // Without any LF a CR ends the lines, which the file's bytes cannot show.
-    if (!sawLf && end > 0 && std::memchr(text.data(), '\r', end) != nullptr)
-        return std::nullopt;
+    if (lineCount == 0) {
+        for (size_t at = 0; at < end; at += kChunk) {
+            map->Reading(at);
+            if (std::memchr(text.data() + at, '\r', std::min(kChunk, end - at)))
+                return std::nullopt;
+        }
+    }
     TextEncoding encoding = TextEncoding::Utf8;
-    if (!utf8.Valid()) {
+    if (!utf8) {
         Cp437Evidence cp437;
         for (size_t at = 0; at < end; at += kChunk) {
             map->Reading(at);
@@ -68,7 +147,19 @@ std::optional<DocumentLines> MapReport(int fd, size_t size, DocumentReadNotes* n
         notes->utf16 = false;
         notes->encoding = encoding == TextEncoding::Utf8 ? "UTF-8" : "Windows-1252";
     }
-    return DocumentLines::Mapped(std::move(map), 0, end, encoding);
+    std::vector<uint64_t> starts;
+    if (end > 0) {
+        starts.reserve(lineCount + 2);
+        starts.push_back(0);
+        for (PartScan& part : parts) {
+            starts.insert(starts.end(), part.lineStarts.begin(), part.lineStarts.end());
+            part.lineStarts = {};
+        }
+        // The last line without its LF still ends where the text does.
+        if (starts.back() != end)
+            starts.push_back(end);
+    }
+    return DocumentLines::Mapped(std::move(map), std::move(starts), encoding);
 }
 
 }  // namespace cvp::document

@@ -14,6 +14,9 @@ namespace cvp::document {
 // Regular files of at least this many bytes are mapped instead of copied.
 size_t MapReportsFrom();
 void SetMapReportsFrom(size_t bytes);
+// A mapped report is read by a thread per part of it; tests set how many
+// parts (0: as its size and the cores allow).
+void SetMapReportParts(size_t parts);
 
 // The lines of the regular file open as fd, of `size` bytes, read with the
 // encoding found automatically, as ReadDocumentFile reads them. None when the

@@ -117,10 +117,23 @@ std::u32string DecodeLine(std::string_view bytes, TextEncoding encoding) {
 size_t CharacterCount(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Windows1252)
         return bytes.size();
-    size_t count = 0;
-    for (unsigned char b : bytes)
-        if ((b & 0xC0) != 0x80)
-            ++count;
+    // Every byte but a continuation byte (10xxxxxx) starts a character:
+    // counted eight at a time, as the layout measures every line.
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const size_t n = bytes.size();
+    size_t count = n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        // One per continuation byte, summed across the word by a multiply
+        // (a popcount is a library call on the baseline instruction set).
+        const uint64_t ones = (word & ~(word << 1) & kHigh) >> 7;
+        count -= static_cast<size_t>((ones * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < n; ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)
+            --count;
     return count;
 }
 

@@ -28,6 +28,18 @@ std::string WriteFile(const std::string& name, const std::string& bytes) {
     return path.string();
 }
 
+struct ReadInParts {
+    explicit ReadInParts(size_t parts) { SetMapReportParts(parts); }
+    ~ReadInParts() { SetMapReportParts(0); }
+};
+
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 }  // namespace
 
 TEST(MappedReport, ReadsAsTheCopyDoes) {
@@ -37,7 +49,19 @@ TEST(MappedReport, ReadsAsTheCopyDoes) {
         std::string bytes;
         bool mapped;
     };
+    // Characters of every length, so that the cuts between the parts read
+    // side by side fall inside them.
+    const std::string mixed = Repeated(
+        "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+        "ab\n",
+        41);
     const Case cases[] = {
+        {"characters of every length", mixed, true},
+        {"broken sequence late", mixed + "\xE2\x82x\n" + mixed, true},
+        {"stray continuation late", mixed + "\x80\x80\x80\x80\x80" + mixed, true},
+        {"nul late", mixed + std::string(1, '\0') + "\nnot shown\n", true},
+        {"windows-1252 late", Repeated("plain line\n", 60) + "caf\xE9\n", true},
+        {"lines cut only late", Repeated("x", 500) + "\n" + Repeated("y", 3), true},
         {"lf lines", "one\ntwo\n\nfour\n", true},
         {"crlf lines", "one\r\ntwo\r\n", true},
         {"no last line end", "one\ntwo", true},
@@ -53,19 +77,21 @@ TEST(MappedReport, ReadsAsTheCopyDoes) {
         {"classic mac lines", "one\rtwo\r", false},
         {"utf-16", std::string("\xFF\xFEh\0i\0\n\0", 8), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = WriteFile("case", c.bytes);
-        DocumentReadNotes notes;
-        const DocumentLines lines = ReadDocumentFile(path, "auto", &notes);
-        const DocumentLines copy = ParseDocument(c.bytes);
-        EXPECT_EQ(lines.IsMapped(), c.mapped);
-        ASSERT_EQ(lines.Count(), copy.Count());
-        for (size_t i = 0; i < copy.Count(); ++i)
-            EXPECT_EQ(lines.Line(i), copy.Line(i)) << "line " << i;
-        EXPECT_EQ(lines.Encoding(), copy.Encoding());
-        std::filesystem::remove(path);
-    }
+    for (const size_t parts : {0, 2, 3, 5, 8})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in parts: " + std::to_string(parts));
+            ReadInParts reading(parts);
+            const std::string path = WriteFile("case", c.bytes);
+            DocumentReadNotes notes;
+            const DocumentLines lines = ReadDocumentFile(path, "auto", &notes);
+            const DocumentLines copy = ParseDocument(c.bytes);
+            EXPECT_EQ(lines.IsMapped(), c.mapped);
+            ASSERT_EQ(lines.Count(), copy.Count());
+            for (size_t i = 0; i < copy.Count(); ++i)
+                EXPECT_EQ(lines.Line(i), copy.Line(i)) << "line " << i;
+            EXPECT_EQ(lines.Encoding(), copy.Encoding());
+            std::filesystem::remove(path);
+        }
 }
 
 TEST(MappedReport, FileCutShortWhileShownReadsAsBlanks) {
