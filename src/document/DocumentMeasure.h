@@ -26,6 +26,10 @@ struct DocumentMeasure {
     std::vector<size_t> linesBetweenBreaks;
 };
 
+// A long report is measured a stretch per core; tests set how many
+// stretches (0: as its length and the cores allow).
+void SetMeasureStretches(size_t stretches);
+
 DocumentMeasure MeasureDocument(const DocumentLines& lines, int maxLines,
                                 const ReadingSettings& reading = {});
 

@@ -47,6 +47,8 @@ public:
     };
     Mark Position() const { return {next_, emitted_, decoder_.CarriedOver()}; }
     void MoveTo(const Mark& mark);
+    // The line Next reads next.
+    size_t NextLine() const { return next_; }
     // With carriage control: lines whose first column was none of its five
     // characters, read as single spacing.
     size_t UnknownControls() const { return unknownControls_; }

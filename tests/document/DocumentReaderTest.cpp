@@ -288,6 +288,60 @@ TEST(MeasureDocument, FindsWidestLineAndLongestFormFeedPage) {
     EXPECT_EQ(MeasureDocument(utf, 200).widestIndex, 0u);
 }
 
+TEST(MeasureDocument, InStretchesSideBySideAsInOne) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ReadingSettings reading;
+    };
+    ReadingSettings asa;
+    asa.asa = true;
+    ReadingSettings keepBlanks;
+    keepBlanks.keepBlankPages = true;
+    std::string formFeeds, carriage, styled;
+    for (int i = 0; i < 40; ++i) {
+        formFeeds +=
+            (i % 7 == 3 ? "\f" : "") + std::string(static_cast<size_t>(i % 11), 'x') + "\n";
+        // Overprinted lines read on into the next stretch wherever it starts.
+        carriage += std::string(i % 5 == 0   ? "1"
+                                : i % 3 == 0 ? "0"
+                                             : "+") +
+                    "line " + std::to_string(i) + "\n";
+        // A style left on from one line to the next.
+        styled += (i % 6 == 0   ? "\x1B[1mon "
+                   : i % 6 == 4 ? "\x1B[0moff "
+                                : "") +
+                  std::string(static_cast<size_t>(i % 9), 'y') + "\n";
+    }
+    const Case cases[] = {
+        {"form feeds", formFeeds, {}},
+        {"form feed first, blank page last", "\fa\nbb\n\fccc\n\f\n\n" + formFeeds + "\f\n\n", {}},
+        {"blank pages kept", "\fa\n" + formFeeds + "\f\n\n", keepBlanks},
+        {"carriage control", carriage, asa},
+        {"styles across lines", styled, {}},
+        {"one line", "only\n", {}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        const DocumentLines doc = ParseDocument(c.text);
+        SetMeasureStretches(1);
+        const DocumentMeasure one = MeasureDocument(doc, 200, c.reading);
+        for (const size_t stretches : {2, 3, 4, 7, 13}) {
+            SCOPED_TRACE(std::string(c.name) + " in stretches: " + std::to_string(stretches));
+            SetMeasureStretches(stretches);
+            const DocumentMeasure m = MeasureDocument(doc, 200, c.reading);
+            EXPECT_EQ(m.widestIndex, one.widestIndex);
+            EXPECT_EQ(m.widestLength, one.widestLength);
+            EXPECT_EQ(m.widestText, one.widestText);
+            EXPECT_EQ(m.linesPerPage, one.linesPerPage);
+            EXPECT_EQ(m.longestPage, one.longestPage);
+            EXPECT_EQ(m.longestPageLines, one.longestPageLines);
+            EXPECT_EQ(m.linesBetweenBreaks, one.linesBetweenBreaks);
+        }
+    }
+    SetMeasureStretches(0);
+}
+
 TEST(ReadDocumentFile, ReportsMissingUnreadableAndFolderClearly) {
     namespace fs = std::filesystem;
     cvp::test::TempFolder temp;
