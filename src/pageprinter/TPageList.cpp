@@ -132,10 +132,14 @@ void TPageList::Hold(int pageNumber, const std::vector<uint8_t>& emf) const {
         Drop(entry);
         return;
     }
-    std::vector<uint8_t> deflated = deflater_->Deflate(emf);
+    // A few pages held for a while need no compression; the pass would
+    // deflate every page only to drop it a few pages later.
+    const bool plain = keepFew_;
+    std::vector<uint8_t> deflated = plain ? emf : deflater_->Deflate(emf);
     compressedBytes_ -= entry.deflated.size();
     rawBytes_ -= entry.rawSize;
     entry.deflated = std::move(deflated);
+    entry.plain = plain;
     entry.rawSize = static_cast<uint32_t>(emf.size());
     entry.stored = true;
     compressedBytes_ += entry.deflated.size();
@@ -165,7 +169,9 @@ std::shared_ptr<const TPageRecording> TPageList::Page(int pageNumber) const {
     auto page = std::make_shared<TPageRecording>();
     page->widthPx = entry.widthPx;
     page->heightPx = entry.heightPx;
-    if (entry.stored) {
+    if (entry.stored && entry.plain) {
+        page->bytes = entry.deflated;
+    } else if (entry.stored) {
         page->bytes.resize(entry.rawSize);
         z_stream stream{};
         if (inflateInit2(&stream, -15) != Z_OK) {

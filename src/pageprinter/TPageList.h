@@ -2,7 +2,8 @@
 // The recorded pages of a layout, in order. Each finished page is kept
 // deflated and inflated again when it is asked for, so that long reports stay
 // small in memory. With a page source, only the pages last stored or asked
-// for are kept, and the others are recorded again when asked for.
+// for are kept, as they are (few, and most go again unread), and the others
+// are recorded again when asked for.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,9 @@ public:
 
 private:
     struct Entry {
-        std::vector<uint8_t> deflated;
+        std::vector<uint8_t> deflated;  // or the recording itself when plain
         uint32_t rawSize = 0;
+        bool plain = false;
         int widthPx = 0;
         int heightPx = 0;
         bool stored = false;
