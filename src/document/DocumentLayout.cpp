@@ -160,8 +160,6 @@ LayoutReport RenderDocument(TPagePrinter& pp, cvp::printing::TSMPrinter* printer
         if (settings.recordAgainFrom) {
             replay = std::make_shared<PageReplay>(settings.recordAgainFrom, settings.reading, pp);
             pp.KeepFewPages(replay, kPagesKept);
-        } else if (settings.dropPages) {
-            pp.KeepFewPages(nullptr, 0);
         }
         WriteLines(pp, lines, settings.reading, callbacks, report, replay.get());
         if (replay)

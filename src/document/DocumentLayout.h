@@ -34,8 +34,6 @@ struct LayoutSettings {
     // pages are kept once recorded, and the others are recorded again from
     // these when asked for. Memory stays flat however long the report.
     std::shared_ptr<const DocumentLines> recordAgainFrom;
-    // The pages go to OnPageRecorded as they come and are not kept at all.
-    bool dropPages = false;
 };
 
 // A line whose tail the right margin cut off.

@@ -96,16 +96,3 @@ TEST(PageReplay, RecordsEveryPageAgainAsTheLayoutDid) {
         EXPECT_LE(pass.pp.Pages().HeldCount(), 24u);
     }
 }
-
-TEST(PageReplay, DroppedPagesStillReachTheirConsumer) {
-    Pass pass;
-    LayoutSettings settings;
-    settings.autoFit = false;
-    settings.dropPages = true;
-    const DocumentLines lines = ParseDocument(Lines(300, "row "));
-    RenderDocument(pass.pp, pass.printer.get(), lines, MeasureDocument(lines, 200, {}), settings,
-                   "");
-    EXPECT_GE(pass.pp.PageCount(), 3);
-    EXPECT_EQ(pass.recorded.size(), static_cast<size_t>(pass.pp.PageCount()));
-    EXPECT_EQ(pass.pp.Pages().HeldCount(), 0u);
-}
