@@ -17,7 +17,9 @@ std::atomic<size_t> mapFrom{size_t(32) << 20};
 constexpr size_t kChunk = size_t(1) << 20;
 // A report is read by as many threads as it has parts of this size.
 constexpr size_t kPartSize = size_t(64) << 20;
-constexpr size_t kMostParts = 8;
+// No more readers than the mapping keeps places for, or they would give
+// back each other's windows.
+constexpr size_t kMostParts = cvp::support::MappedFile::kPlaces;
 std::atomic<size_t> forcedParts{0};
 
 bool Utf16Mark(std::string_view text) {
