@@ -131,10 +131,19 @@ std::vector<std::string> WatchedPaths(FcConfig* config) {
     return paths;
 }
 
+// Written once, when the program ends, however many answers it added.
+struct StoreAtExit {
+    ResolvedFontStore store{ResolvedFontStore::DefaultPath(),
+                            "fontconfig " + std::to_string(FcGetVersion())};
+    ~StoreAtExit() {
+        const std::lock_guard guard(FontServiceLock());
+        store.Save();
+    }
+};
+
 ResolvedFontStore& Store() {
-    static ResolvedFontStore store(ResolvedFontStore::DefaultPath(),
-                                   "fontconfig " + std::to_string(FcGetVersion()));
-    return store;
+    static StoreAtExit holder;
+    return holder.store;
 }
 
 ResolvedFont ResolveUncached(const FontRequest& request) {

@@ -12,6 +12,15 @@ namespace cvp::fonts {
 namespace {
 
 constexpr const char* kHeader = "corvane-resolved-fonts 1";
+// A program asks for a few fonts; names made up by a metafile must not make
+// the file slower to read than fontconfig is to load.
+constexpr size_t kMostEntries = 64;
+
+template <typename T>
+void KeepLatest(std::vector<T>& entries) {
+    if (entries.size() > kMostEntries)
+        entries.erase(entries.begin(), entries.end() - kMostEntries);
+}
 
 // What tells a changed file or folder: its modification time and size; "-"
 // for one that does not exist (creating it is a change too).
@@ -139,7 +148,8 @@ void ResolvedFontStore::Keep(const FontRequest& request, const ResolvedFont& fon
                e.request.italic == request.italic;
     });
     entries_.push_back({request, font, Stamp(font.file)});
-    Write();
+    KeepLatest(entries_);
+    changed_ = true;
 }
 
 std::optional<std::optional<std::string>> ResolvedFontStore::FindFamily(const std::string& key) {
@@ -157,10 +167,14 @@ void ResolvedFontStore::KeepFamily(const std::string& key, const std::optional<s
         return;
     std::erase_if(families_, [&](const FamilyEntry& e) { return e.key == key; });
     families_.push_back({key, family});
-    Write();
+    KeepLatest(families_);
+    changed_ = true;
 }
 
-void ResolvedFontStore::Write() {
+void ResolvedFontStore::Save() {
+    if (!changed_)
+        return;
+    changed_ = false;
     std::string text = std::string(kHeader) + "\t" + version_ + "\n";
     for (const std::string& w : watched_)
         text += "w\t" + w + "\n";

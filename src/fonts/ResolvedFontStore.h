@@ -22,9 +22,8 @@ public:
     explicit ResolvedFontStore(std::string path, std::string version);
 
     std::optional<ResolvedFont> Find(const FontRequest& request);
-    // Adds the answer and writes the file; `watched` are the paths the answer
-    // depended on. A cache that cannot be written is only slower, so a failure
-    // leaves the file as it was.
+    // Adds the answer, written by Save; `watched` are the paths the answer
+    // depended on.
     void Keep(const FontRequest& request, const ResolvedFont& font,
               const std::vector<std::string>& watched);
 
@@ -33,6 +32,10 @@ public:
     std::optional<std::optional<std::string>> FindFamily(const std::string& key);
     void KeepFamily(const std::string& key, const std::optional<std::string>& family,
                     const std::vector<std::string>& watched);
+
+    // Writes the answers kept since loading, if any. A cache that cannot be
+    // written is only slower, so a failure leaves the file as it was.
+    void Save();
 
     // $XDG_CACHE_HOME/Corvane/resolved-fonts, or under ~/.cache; empty when
     // fontconfig is pointed elsewhere by its environment or there is no home.
@@ -51,11 +54,11 @@ private:
     void Load();
     // False when nothing can be kept.
     bool Prepare(const std::vector<std::string>& watched);
-    void Write();
 
     std::string path_;
     std::string version_;
     bool loaded_ = false;
+    bool changed_ = false;
     std::vector<std::string> watched_;  // "stamp path" as written
     std::vector<Entry> entries_;
     std::vector<FamilyEntry> families_;

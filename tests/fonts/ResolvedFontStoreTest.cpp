@@ -38,6 +38,7 @@ struct FontPlaces {
         s.Keep({"Courier New", true, true}, {font, 2, "Mono"}, watched);
         s.KeepFamily("COURIER NEW", std::nullopt, watched);
         s.KeepFamily("MONO", std::string("Mono"), watched);
+        s.Save();
     }
 };
 
@@ -84,10 +85,29 @@ TEST(ResolvedFontStore, AnyChangeToWhatTheAnswersDependOnDropsThemAll) {
         EXPECT_FALSE(later.FindFamily("MONO"));
         // What is kept next starts afresh from the current state.
         later.Keep({"Liberation Mono", false, false}, {s.font, 0, "Mono"}, s.watched);
+        later.Save();
         ResolvedFontStore after(s.store, std::string(what) == "other fontconfig" ? "v2" : "v1");
         EXPECT_TRUE(after.Find({"Liberation Mono", false, false}));
         EXPECT_FALSE(after.Find({"Courier New", false, false}));
     }
+}
+
+TEST(ResolvedFontStore, NamesMadeUpByTheThousandKeepOnlyTheLatest) {
+    FontPlaces s;
+    s.Fill();
+    {
+        ResolvedFontStore store(s.store, "v1");
+        for (int i = 0; i < 1000; ++i) {
+            store.Keep({"Face" + std::to_string(i), false, false}, {s.font, 0, "Mono"}, s.watched);
+            store.KeepFamily("FACE" + std::to_string(i), std::nullopt, s.watched);
+        }
+        store.Save();
+    }
+    EXPECT_LT(ReadFile(s.store).size(), 16'000u);
+    ResolvedFontStore later(s.store, "v1");
+    EXPECT_TRUE(later.Find({"Face999", false, false}));
+    EXPECT_TRUE(later.FindFamily("FACE999"));
+    EXPECT_FALSE(later.Find({"Face0", false, false}));
 }
 
 TEST(ResolvedFontStore, AChangedFontFileIsNotTakenFromTheStore) {
@@ -109,6 +129,7 @@ TEST(ResolvedFontStore, ADamagedFileIsIgnoredAndReplaced) {
         ResolvedFontStore store(s.store, "v1");
         EXPECT_FALSE(store.Find({"A", false, false}));
         store.Keep({"Courier New", false, false}, {s.font, 0, "Mono"}, s.watched);
+        store.Save();
         EXPECT_TRUE(ResolvedFontStore(s.store, "v1").Find({"Courier New", false, false}));
     }
 }
@@ -117,6 +138,7 @@ TEST(ResolvedFontStore, NamesThatCannotBeWrittenAreNotKept) {
     FontPlaces s;
     ResolvedFontStore store(s.store, "v1");
     store.Keep({"Tab\tFamily", false, false}, {s.font, 0, "Mono"}, s.watched);
+    store.Save();
     EXPECT_FALSE(ResolvedFontStore(s.store, "v1").Find({"Tab\tFamily", false, false}));
 }
 

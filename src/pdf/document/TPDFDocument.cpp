@@ -1,6 +1,9 @@
 #include "pdf/document/TPDFDocument.h"
 
-#include <openssl/evp.h>
+// The one-call digest: EVP's would first set up OpenSSL's providers, a
+// millisecond of every short run for sixteen bytes of file identifier.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 #include <ctime>
 
@@ -26,13 +29,12 @@ std::string FormatCreationDate(std::chrono::system_clock::time_point when) {
 }  // namespace
 
 std::string MD5Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1)
+    unsigned char digest[MD5_DIGEST_LENGTH];
+    if (MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest) == nullptr)
         throw EPDFError("MD5 is not available");
     static const char hex[] = "0123456789ABCDEF";
     std::string text;
-    for (unsigned int i = 0; i < size; ++i) {
+    for (unsigned int i = 0; i < MD5_DIGEST_LENGTH; ++i) {
         text += hex[digest[i] >> 4];
         text += hex[digest[i] & 15];
     }
