@@ -10,6 +10,8 @@
 namespace cvp::app {
 
 int RunVersion(const CliOptions& options);
+// --version alone, which the program answers without loading its core.
+int PrintVersion();
 int RunListPrinters(const CliOptions& options);
 int RunEmfDir(const CliOptions& options);
 int RunText(const CliOptions& options);

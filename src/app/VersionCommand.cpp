@@ -7,6 +7,10 @@
 namespace cvp::app {
 
 int RunVersion(const CliOptions&) {
+    return PrintVersion();
+}
+
+int PrintVersion() {
     std::string executable = support::ExecutablePath();
     support::VersionInfo info = support::ReadVersionInfo(executable);
     if (info.fileDescription.empty() || info.fileVersion.empty())

@@ -1,61 +1,9 @@
 #include "app/ViewerModule.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
-#include "app/modules/ModuleEntry.h"
+#include "app/ModuleLoader.h"
 #include "shell/window/startup/StartupArgs.h"
 
 namespace cvp::app {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// Beside the program in a build tree; in the library folder when installed.
-std::vector<fs::path> ModuleFolders() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    const fs::path bin = program.parent_path();
-    return {bin, (bin / CVP_MODULES_FROM_BIN).lexically_normal()};
-}
-
-int RunModule(const char* file, const char* entryName, const char* argv0,
-              const std::vector<std::string>& args) {
-    std::string why = "not found beside the program";
-    void* module = nullptr;
-    for (const fs::path& folder : ModuleFolders()) {
-        const fs::path path = folder / file;
-        if (!fs::exists(path))
-            continue;
-        // Kept for the life of the process: the toolkit's threads and exit
-        // handlers run from it.
-        module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module != nullptr)
-            break;
-        why = ::dlerror();
-    }
-    if (module == nullptr) {
-        std::fprintf(stderr, "cvpreview: cannot load %s: %s\n", file, why.c_str());
-        return 1;
-    }
-    const auto entry = reinterpret_cast<CvpModuleEntry>(::dlsym(module, entryName));
-    if (entry == nullptr) {
-        std::fprintf(stderr, "cvpreview: %s has no %s\n", file, entryName);
-        return 1;
-    }
-    std::vector<const char*> pointers;
-    for (const std::string& arg : args)
-        pointers.push_back(arg.c_str());
-    return entry(argv0, static_cast<int>(pointers.size()), pointers.data());
-}
-
-}  // namespace
 
 int RunViewerModule(const char* argv0, const std::vector<std::string>& args) {
     if (cvp::shell::ParseStartupArgs(args).exitRequested)

@@ -1,74 +1,21 @@
+// The program itself links no more than the C++ runtime, so that it starts
+// at once; what an action needs comes with the module it loads.
+
 #include <clocale>
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/Commands.h"
-
-#ifdef CVP_WITH_GUI
-#include "app/ViewerModule.h"
-#endif
-
-using namespace cvp::app;
-
-namespace {
-
-int RunAction(const CliOptions& options, const char* program) {
-    switch (options.action) {
-        case Action::Help:
-            std::fputs(UsageText(), stdout);
-            return 0;
-        case Action::Version:
-            return RunVersion(options);
-        case Action::ListPrinters:
-            return RunListPrinters(options);
-        case Action::EmfDir:
-            return RunEmfDir(options);
-        case Action::Text:
-            return RunText(options);
-        case Action::Pdf:
-            return RunPdf(options);
-        case Action::PdfDir:
-            return RunPdfDir(options);
-        case Action::Emf2Pdf:
-            return RunEmf2Pdf(options);
-        case Action::Print:
-            return RunPrint(options);
-        case Action::Find:
-            return RunFind(options);
-        case Action::Viewer:
-            break;
-    }
-#ifdef CVP_WITH_GUI
-    return RunViewerModule(program, options.viewerArgs);
-#else
-    (void)program;
-    return ReportError("", "this build has no viewer; see --help for the headless actions");
-#endif
-}
-
-}  // namespace
+#include "app/ModuleLoader.h"
 
 int main(int argc, char** argv) {
     // Dates in headers read as the user reads them; numbers keep the C
     // locale's form, which the files written depend on.
     std::setlocale(LC_TIME, "");
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    CliOptions options;
-    try {
-        options = ParseCommandLine(args);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "cvpreview: %s\n%s", e.what(), UsageText());
-        return 2;
-    }
-    // Whatever an action lets escape, out of memory included, ends in one
-    // error line rather than an abort and a core dump.
-    try {
-        return RunAction(options, argv[0]);
-    } catch (const std::exception& e) {
-        return ReportError(options.input, FailureReason(e));
-    } catch (...) {
-        return ReportError(options.input, "unexpected failure");
-    }
+    // The version is read back from this file: no module needed.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return cvp::app::PrintVersion();
+    return cvp::app::RunModule("libcvpreview-cli.so", "cvp_cli_main", argv[0],
+                               std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -335,7 +337,13 @@ DocumentLines ReadDocumentFile(const std::string& path, const std::string& encod
     // A report of a million lines must not pass through doubling reallocations.
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         parser.Reserve(static_cast<size_t>(st.st_size));
-    std::vector<char> buffer(1 << 20);
+    // No bigger than the file needs: a short report should not touch a
+    // megabyte of fresh pages. One byte more lets a read see the end at once.
+    size_t bufferSize = size_t(1) << 20;
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) < bufferSize)
+        bufferSize = std::max<size_t>(static_cast<size_t>(st.st_size) + 1, 4096);
+    const std::unique_ptr<char[]> bufferBytes = std::make_unique_for_overwrite<char[]>(bufferSize);
+    const std::span<char> buffer(bufferBytes.get(), bufferSize);
     while (!parser.Ended()) {
         ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0) {

@@ -90,6 +90,8 @@ public:
     virtual uint32_t GlyphIndex(char32_t ch) const = 0;
     // Raw bytes of an sfnt table (tag such as 'glyf'); empty when absent.
     virtual std::vector<uint8_t> Table(uint32_t tag) const = 0;
+    // Whether the face has a non-empty sfnt table, without copying it.
+    virtual bool HasTable(uint32_t tag) const { return !Table(tag).empty(); }
 };
 
 constexpr uint32_t MakeTag(char a, char b, char c, char d) {

@@ -156,6 +156,12 @@ std::vector<uint8_t> FreeTypeFace::Table(uint32_t tag) const {
     return bytes;
 }
 
+bool FreeTypeFace::HasTable(uint32_t tag) const {
+    const std::lock_guard guard(FontServiceLock());
+    FT_ULong length = 0;
+    return FT_Load_Sfnt_Table(face_, tag, 0, nullptr, &length) == 0 && length != 0;
+}
+
 std::shared_ptr<const FontFace> FontFace::OpenFile(const std::string& file, int faceIndex) {
     if (faceIndex < 0) {
         throw EFontError("The font file \"" + file + "\" has no face " + std::to_string(faceIndex));

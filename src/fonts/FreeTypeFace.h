@@ -48,6 +48,7 @@ public:
     int Advance(char32_t ch, int emPx) const override;
     uint32_t GlyphIndex(char32_t ch) const override;
     std::vector<uint8_t> Table(uint32_t tag) const override;
+    bool HasTable(uint32_t tag) const override;
 
 private:
     struct CharInfo {

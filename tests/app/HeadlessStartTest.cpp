@@ -49,6 +49,17 @@ TEST(HeadlessStart, TheCommandLineLoadsNoToolkit) {
     }
 }
 
+// The version is answered before the command line's core is loaded: the
+// C++ runtime is all it starts.
+TEST(HeadlessStart, TheVersionLoadsNoCore) {
+    const auto run = RunProgram({"env", "LD_DEBUG=libs", CVP_EXE_PATH, "--version"});
+    const std::string loaded = LoadedLibraries(run);
+    ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << run.err;
+    for (const char* core : {"libcvpreview-cli", "libcups", "libfontconfig", "libcrypto", "libz."})
+        EXPECT_EQ(loaded.find(core), std::string::npos) << core << " in\n" << loaded;
+    EXPECT_NE(run.out.find("Corvane Preview "), std::string::npos) << run.out;
+}
+
 // The fonts found by fontconfig and what pdffonts shows of them, without
 // the random tag of each subset.
 std::string FontsOf(const std::string& pdf) {

@@ -100,7 +100,7 @@ std::optional<ResolvedFace> ResolveTrueType(const std::string& faceName, int sty
             result.faceIndex = regular.faceIndex;
         }
         result.style = StyleOf(*result.face);
-        if (result.face->Table(fonts::MakeTag('g', 'l', 'y', 'f')).empty())
+        if (!result.face->HasTable(fonts::MakeTag('g', 'l', 'y', 'f')))
             return std::nullopt;
         return result;
     } catch (const fonts::EFontError&) {
