@@ -75,9 +75,11 @@ TEST(HeadlessStart, ASecondRunFindsItsFontsWithoutReadingFontconfigsSetUp) {
     TempFolder tmp;
     const std::string report = tmp.Write("report.txt", "Bold\b\b\b\bBold and plain\n\fpage two\n");
     const auto run = [&](const std::string& out) {
-        return RunProgram({"env", "XDG_CACHE_HOME=" + tmp.File("cache"), "strace", "-f", "-o",
-                           out + ".trace", "-e", "trace=open,openat", CVP_EXE_PATH, "--pdf", out,
-                           "--no-printer", report});
+        // LeakSanitizer cannot run under ptrace.
+        return RunProgram({"env", "XDG_CACHE_HOME=" + tmp.File("cache"),
+                           "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-o", out + ".trace",
+                           "-e", "trace=open,openat", CVP_EXE_PATH, "--pdf", out, "--no-printer",
+                           report});
     };
     const auto first = run(tmp.File("first.pdf"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
