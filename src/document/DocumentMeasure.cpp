@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
+#include "document/SideBySide.h"
 #include "document/TextDecoding.h"
 
 namespace cvp::document {
@@ -70,11 +70,8 @@ void MeasureStretch(const DocumentLines& lines, const ReadingSettings& reading,
 }
 
 std::vector<Stretch> MeasureStretches(const DocumentLines& lines, const ReadingSettings& reading) {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    size_t count =
-        std::clamp<size_t>(lines.Count() / kStretchLines, 1, std::min(cores, kMostStretches));
-    if (const size_t forced = forcedStretches.load())
-        count = forced;
+    const size_t count =
+        SideBySideParts(lines.Count(), kStretchLines, kMostStretches, forcedStretches.load());
     std::vector<Stretch> stretches(count);
     for (size_t k = 0; k < count; ++k) {
         stretches[k].begin = k * lines.Count() / count;
@@ -82,19 +79,13 @@ std::vector<Stretch> MeasureStretches(const DocumentLines& lines, const ReadingS
     }
     // Each later stretch is read as if the one before ended plainly there: a
     // line that reads on into the next, or a style left on, is caught below.
-    auto measure = [&](Stretch& s) {
+    RunSideBySide(stretches, [&](Stretch& s) {
         ReportLineReader reader(lines, reading);
         reader.LengthsOnly();
         if (s.begin > 0)
             reader.MoveTo({s.begin, true, {}});
         MeasureStretch(lines, reading, reader, s);
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (size_t k = 1; k < count; ++k)
-            threads.emplace_back([&measure, &s = stretches[k]] { measure(s); });
-        measure(stretches[0]);
-    }
+    });
     for (size_t k = 1; k < count; ++k) {
         const Stretch& before = stretches[k - 1];
         if (before.reportEnded) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "document/Cp437Evidence.h"
+#include "document/SideBySide.h"
 #include "document/TextDecoding.h"
 #include "support/MappedFile.h"
 
@@ -67,10 +67,7 @@ void ScanPart(const cvp::support::MappedFile& map, PartScan& part) {
 // The parts, each starting at the first byte of a character, read side by side.
 std::vector<PartScan> ScanParts(const cvp::support::MappedFile& map, size_t size) {
     const std::string_view text = map.Bytes();
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    size_t count = std::clamp<size_t>(size / kPartSize, 1, std::min(cores, kMostParts));
-    if (const size_t forced = forcedParts.load())
-        count = forced;
+    const size_t count = SideBySideParts(size, kPartSize, kMostParts, forcedParts.load());
     std::vector<PartScan> parts(count);
     for (size_t k = 1; k < count; ++k) {
         size_t at = std::max(k * size / count, parts[k - 1].begin);
@@ -83,12 +80,7 @@ std::vector<PartScan> ScanParts(const cvp::support::MappedFile& map, size_t size
         parts[k].begin = at;
     }
     parts.back().end = size;
-    {
-        std::vector<std::jthread> threads;
-        for (size_t k = 1; k < count; ++k)
-            threads.emplace_back([&map, &part = parts[k]] { ScanPart(map, part); });
-        ScanPart(map, parts[0]);
-    }
+    RunSideBySide(parts, [&map](PartScan& part) { ScanPart(map, part); });
     return parts;
 }
 

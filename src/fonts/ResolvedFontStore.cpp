@@ -41,6 +41,10 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
+bool SameRequest(const FontRequest& a, const FontRequest& b) {
+    return a.family == b.family && a.bold == b.bold && a.italic == b.italic;
+}
+
 bool Storable(const std::string& text) {
     return text.find_first_of("\t\n") == std::string::npos;
 }
@@ -116,8 +120,7 @@ std::optional<ResolvedFont> ResolvedFontStore::Find(const FontRequest& request) 
     if (!loaded_)
         Load();
     for (const Entry& e : entries_) {
-        if (e.request.family == request.family && e.request.bold == request.bold &&
-            e.request.italic == request.italic)
+        if (SameRequest(e.request, request))
             return Stamp(e.font.file) == e.fileStamp ? std::optional(e.font) : std::nullopt;
     }
     return std::nullopt;
@@ -143,10 +146,7 @@ void ResolvedFontStore::Keep(const FontRequest& request, const ResolvedFont& fon
     if (!Storable(request.family) || !Storable(font.file) || !Storable(font.family) ||
         !Prepare(watched))
         return;
-    std::erase_if(entries_, [&](const Entry& e) {
-        return e.request.family == request.family && e.request.bold == request.bold &&
-               e.request.italic == request.italic;
-    });
+    std::erase_if(entries_, [&](const Entry& e) { return SameRequest(e.request, request); });
     entries_.push_back({request, font, Stamp(font.file)});
     KeepLatest(entries_);
     changed_ = true;
