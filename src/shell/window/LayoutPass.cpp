@@ -28,6 +28,13 @@ struct PassStopped {};
 }  // namespace
 
 void TfrmPreview::acAccurateTimer1Timer() {
+    // A request made while the Print dialog is open waits for the tick after it.
+    if (printDialogOpen_)
+        return;
+    RunRequestedPass();
+}
+
+void TfrmPreview::RunRequestedPass() {
     // A pass or a PDF save processes events, so a tick can arrive inside one; the request
     // it finds waits for the next tick after the pass. So does one that
     // arrives before start-up has prepared the settings.

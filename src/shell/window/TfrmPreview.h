@@ -110,8 +110,11 @@ public:
     // Asks for a layout pass at the timer's next tick.
     void RequestLayout();
     bool LayoutRequested() const;
-    // The timer's tick: one layout pass when one was asked for.
+    // The timer's tick: one layout pass when one was asked for, unless the
+    // Print dialog is open.
     void acAccurateTimer1Timer();
+    // The pass asked for, at once; the Print dialog asks for it this way.
+    void RunRequestedPass();
     void MeasureDocument();
     void RenderDocument();
     // A change of font, size or page setup keeps the first line on view:
@@ -427,6 +430,9 @@ private:
     // Exit asked for, and agreed to, while a print job was being sent: the
     // job is stopped, then the window closes.
     bool exitAfterPrint_ = false;
+    // The Print dialog prints the pages it shows: no tick lays them out anew
+    // while it is open.
+    bool printDialogOpen_ = false;
     // Asks whether to stop the print job and close; true for yes.
     bool AskStopPrinting();
     // The file each history entry of this session was read from, by the

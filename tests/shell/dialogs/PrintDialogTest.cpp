@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -185,6 +188,43 @@ TEST_F(PrintDialog, AnotherPrinterChosenInTheDialogGetsTheReportLaidOutForItsPap
     EXPECT_EQ(firsts.front(), "line 1");
     auto run = RunProgram({"pdftotext", "-f", std::to_string(letterPages), out, "-"});
     EXPECT_NE(run.out.find("line 1000"), std::string::npos) << "nothing is cut off the last sheet";
+}
+
+TEST_F(PrintDialog, TheDialogPrintsThePagesItCountedWhateverAsksForAPass) {
+    constexpr int kPages = 300;
+    auto w = Start({WriteReport("long.txt", kPages, 40)});
+    RunLayout(*w);
+    ASSERT_EQ(w->PagePrinter().PageCount(), kPages);
+    // Asked for as a changed printer list asks, less than a tick before Print.
+    w->RequestLayout();
+    QString counted;
+    bool passBehindTheDialog = false;
+    OnNextModal<TfrmPrint>([&](TfrmPrint* d) {
+        EXPECT_FALSE(w->LayoutRequested()) << "the pass asked for runs before the dialog counts";
+        counted = d->lblPageCount->text();
+        // Asked for again with the dialog open, as a report changed on disk
+        // asks; OK comes after two ticks, unless a pass starts behind the
+        // dialog first.
+        w->RequestLayout();
+        QEventLoop untilClosed;
+        QTimer watch;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&watch, &QTimer::timeout, d, [&, d] {
+            passBehindTheDialog = !w->actPrint->isEnabled();
+            if (passBehindTheDialog || waited.elapsed() > 2500) {
+                watch.stop();
+                (passBehindTheDialog ? d->btnCancel : d->btnOK)->click();
+                untilClosed.quit();
+            }
+        });
+        watch.start(5);
+        untilClosed.exec();
+    });
+    w->actPrint->trigger();
+    ASSERT_FALSE(passBehindTheDialog) << "the pages were laid out anew under the open dialog";
+    EXPECT_EQ(counted, QString("The report has %1 pages.").arg(kPages));
+    EXPECT_EQ(PdfInfo(Printed("Office_A4"), "Pages"), std::to_string(kPages));
 }
 
 TEST_F(PrintDialog, PrintToFileWritesThePdfAndLeavesTheReportAlone) {

@@ -15,11 +15,17 @@
 namespace cvp::shell {
 
 void TfrmPreview::PrintCommand() {
+    // A layout asked for and not yet done (a printer list that changed, a
+    // report that changed on disk) is done before the dialog counts the pages.
+    if (LayoutRequested() && (!LayOutNow() || exitAfterPass_))
+        return;
     // A job into a file refuses the report on show, whichever way it came.
     PagePrinter().SetFilename(ReportFile());
     TfrmPrint dialog(this, PagePrinter(), SkinName);
     dialog.LayOutAgain = [this] { return LayOutNow(); };
+    printDialogOpen_ = true;
     dialog.exec();
+    printDialogOpen_ = false;
     if (std::exchange(exitAfterPrint_, false)) {
         // Closing was agreed to while the job was being sent.
         QTimer::singleShot(0, this, &QWidget::close);
@@ -46,7 +52,7 @@ bool TfrmPreview::LayOutNow() {
     const int shown = PagePrinter().PageNumber();
     FillPrinterList();
     RequestLayout();
-    acAccurateTimer1Timer();
+    RunRequestedPass();
     if (LayoutRequested() || lastPassFailed_)
         return false;
     const int count = PagePrinter().PageCount();
