@@ -1,6 +1,6 @@
 # What "cmake --install" puts under the prefix, where the freedesktop
 # specifications look for it: the program in bin, the modules it loads (the
-# command line's core, the window, the registration) in lib/<arch>/cvpreview,
+# command line's core, the print system, the window, the registration) in lib/<arch>/cvpreview,
 # its manual page, its bash completion, its desktop entry and AppStream
 # metadata, its icons in the hicolor theme, and the manual in
 # share/cvpreview/docs, where the program finds it from bin.
@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 set(CVP_APP_ID com.corvane.cvpreview)
 
 install(TARGETS cvpreview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS cvp_cli_module LIBRARY DESTINATION ${CVP_MODULE_DIR})
+install(TARGETS cvp_cli_module cvp_cups_module LIBRARY DESTINATION ${CVP_MODULE_DIR})
 
 # Manual pages are kept compressed, without a name or time stamp in the
 # gzip header, so that the package is the same from one build to the next.

@@ -26,21 +26,25 @@ std::vector<fs::path> ModuleFolders() {
 
 }  // namespace
 
-int RunModule(const char* file, const char* entryName, const char* argv0,
-              const std::vector<std::string>& args) {
-    std::string why = "not found beside the program";
-    void* module = nullptr;
+void* LoadModule(const char* file, std::string* why) {
+    *why = "not found beside the program";
     for (const fs::path& folder : ModuleFolders()) {
         const fs::path path = folder / file;
         if (!fs::exists(path))
             continue;
         // Kept for the life of the process: the toolkit's threads and exit
         // handlers run from it. Bound lazily: a short run calls little of it.
-        module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-        if (module != nullptr)
-            break;
-        why = ::dlerror();
+        if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL))
+            return module;
+        *why = ::dlerror();
     }
+    return nullptr;
+}
+
+int RunModule(const char* file, const char* entryName, const char* argv0,
+              const std::vector<std::string>& args) {
+    std::string why;
+    void* const module = LoadModule(file, &why);
     if (module == nullptr) {
         std::fprintf(stderr, "cvpreview: cannot load %s: %s\n", file, why.c_str());
         return 1;

@@ -15,4 +15,8 @@ namespace cvp::app {
 int RunModule(const char* file, const char* entryName, const char* argv0,
               const std::vector<std::string>& args);
 
+// Loads FILE from the same places, kept for the life of the process; null,
+// with the reason in *why, when it cannot be.
+void* LoadModule(const char* file, std::string* why);
+
 }  // namespace cvp::app

@@ -13,7 +13,7 @@
 
 #include "app/Commands.h"
 #include "app/PdfJob.h"
-#include "printing/CupsPrinterBackend.h"
+#include "printing/PrintSystem.h"
 #include "printing/SharedPrinterBackend.h"
 #include "printing/TSMPrinter.h"
 
@@ -82,8 +82,7 @@ int SaveOne(const CliOptions& options, size_t index, const std::optional<std::st
 }  // namespace
 
 int RunPdfDir(const CliOptions& options) {
-    cvp::printing::SharedPrinterBackend backend(
-        std::make_unique<cvp::printing::CupsPrinterBackend>());
+    cvp::printing::SharedPrinterBackend backend(cvp::printing::MakePrinterBackend());
     try {
         MakeFolder(options.output);
         CheckPrinter(options, backend);

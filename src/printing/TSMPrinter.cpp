@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "printing/CupsPrinterBackend.h"
+#include "printing/PrintSystem.h"
 
 namespace cvp::printing {
 
@@ -368,7 +368,7 @@ bool TSMPrinter::ReloadKeepingCurrent() {
 }
 
 TSMPrinter& GlobalPrinter() {
-    static TSMPrinter printer(std::make_unique<CupsPrinterBackend>());
+    static TSMPrinter printer(MakePrinterBackend());
     return printer;
 }
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "printing/CupsPrintQueue.h"
+#include "printing/PrintSystem.h"
 #include "printing/SpoolFolder.h"
 #include "printing/TSMPrinter.h"
 
@@ -43,7 +43,7 @@ TPrinterCanvas& TSMPrinter::Canvas() {
 
 PrintQueue& TSMPrinter::Queue() {
     if (!queue_) {
-        queue_ = std::make_unique<CupsPrintQueue>();
+        queue_ = MakePrintQueue();
     }
     return *queue_;
 }

@@ -32,6 +32,7 @@ const std::vector<std::string> kInstalledFiles = {
     "/usr/share/icons/hicolor/scalable/apps/cvpreview.svg",
     "/usr/share/cvpreview/docs/index.html",
     "/usr/" CVP_MODULE_DIR "/libcvpreview-cli.so",
+    "/usr/" CVP_MODULE_DIR "/libcvpreview-cups.so",
     "/usr/" CVP_MODULE_DIR "/libcvpreview-window.so",
     "/usr/" CVP_MODULE_DIR "/libcvpreview-desktop.so",
 };

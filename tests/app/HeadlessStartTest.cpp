@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "helpers/DesktopSandbox.h"
 #include "helpers/Judges.h"
 #include "helpers/RunProgram.h"
+#include "printing/PrintServerProbe.h"
 
 using cvp::test::RunProgram;
 using cvp::test::TempFolder;
@@ -58,6 +61,52 @@ TEST(HeadlessStart, TheVersionLoadsNoCore) {
     for (const char* core : {"libcvpreview-cli", "libcups", "libfontconfig", "libcrypto", "libz."})
         EXPECT_EQ(loaded.find(core), std::string::npos) << core << " in\n" << loaded;
     EXPECT_NE(run.out.find("Corvane Preview "), std::string::npos) << run.out;
+}
+
+// CUPS and the thirty libraries it needs are loaded only when a print
+// server may answer; the page is the same either way.
+TEST(HeadlessStart, CupsIsLoadedOnlyWhenAServerMayAnswer) {
+    if (!cvp::test::HaveTool("pdfinfo"))
+        CVP_MISSING_JUDGE() << "pdfinfo is not installed";
+    TempFolder tmp;
+    auto places = cvp::printing::PrintServerPlaces::Standard();
+    places.home = tmp.Path();
+    if (cvp::printing::PrintServerMayAnswer(places))
+        GTEST_SKIP() << "this machine has a print server where libcups looks first";
+    const std::string report = tmp.Write("report.txt", "one line\n\fpage two\n");
+    const auto run = [&](const std::string& server, const std::string& out) {
+        Strings argv = {"env",          "-u", "CUPS_SERVER",     "-u",
+                        "IPP_PORT",     "-u", "CUPS_SERVERROOT", "HOME=" + tmp.Path(),
+                        "LD_DEBUG=libs"};
+        if (!server.empty())
+            argv.push_back("CUPS_SERVER=" + server);
+        for (const std::string& arg :
+             {std::string(CVP_EXE_PATH), std::string("--pdf"), out, report})
+            argv.push_back(arg);
+        return RunProgram(argv);
+    };
+    const auto none = run("", tmp.File("none.pdf"));
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    const std::string withoutServer = LoadedLibraries(none);
+    ASSERT_NE(withoutServer.find("libcvpreview-cli"), std::string::npos) << none.err;
+    for (const char* cups : {"libcvpreview-cups", "libcups", "libgnutls", "libavahi"})
+        EXPECT_EQ(withoutServer.find(cups), std::string::npos) << cups << " in\n" << withoutServer;
+
+    // Named, though nobody listens there: asked through CUPS as before.
+    const auto named = run(tmp.File("cups.sock"), tmp.File("named.pdf"));
+    ASSERT_EQ(named.exitCode, 0) << named.err;
+    const std::string withServer = LoadedLibraries(named);
+    for (const char* cups : {"libcvpreview-cups", "libcups"})
+        EXPECT_NE(withServer.find(cups), std::string::npos) << cups << " not in\n" << withServer;
+    const auto pages = [](const std::string& pdf) {
+        std::istringstream info(RunProgram({"pdfinfo", pdf}).out);
+        std::string kept;
+        for (std::string line; std::getline(info, line);)
+            if (line.starts_with("Pages:") || line.starts_with("Page size:"))
+                kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(pages(tmp.File("none.pdf")), pages(tmp.File("named.pdf")));
 }
 
 // The fonts found by fontconfig and what pdffonts shows of them, without

@@ -1,14 +1,10 @@
 #include "pdf/document/TPDFDocument.h"
 
-// The one-call digest: EVP's would first set up OpenSSL's providers, a
-// millisecond of every short run for sixteen bytes of file identifier.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
-
 #include <ctime>
 
 #include "pdf/document/EPDFError.h"
 #include "pdf/document/FileLauncher.h"
+#include "pdf/document/Md5.h"
 #include "pdf/document/PDFFormat.h"
 
 namespace cvp::pdf {
@@ -29,14 +25,11 @@ std::string FormatCreationDate(std::chrono::system_clock::time_point when) {
 }  // namespace
 
 std::string MD5Hex(std::string_view bytes) {
-    unsigned char digest[MD5_DIGEST_LENGTH];
-    if (MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest) == nullptr)
-        throw EPDFError("MD5 is not available");
     static const char hex[] = "0123456789ABCDEF";
     std::string text;
-    for (unsigned int i = 0; i < MD5_DIGEST_LENGTH; ++i) {
-        text += hex[digest[i] >> 4];
-        text += hex[digest[i] & 15];
+    for (const uint8_t byte : Md5(bytes)) {
+        text += hex[byte >> 4];
+        text += hex[byte & 15];
     }
     return text;
 }

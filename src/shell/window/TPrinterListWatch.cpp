@@ -3,14 +3,12 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "printing/CupsPrinterBackend.h"
+#include "printing/PrintSystem.h"
 
 namespace cvp::shell {
 
 TPrinterListWatch::TPrinterListWatch(QWidget* window)
-    : QObject(window),
-      window_(window),
-      backend_(std::make_unique<cvp::printing::CupsPrinterBackend>()) {
+    : QObject(window), window_(window), backend_(cvp::printing::MakePrinterBackend()) {
     timer_.setInterval(kIntervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (window_->isActiveWindow())
