@@ -74,11 +74,14 @@ std::optional<cvp::printing::TDeviceCaps> TPagePrinter::QueryCaps() const {
     if (printer_ == nullptr) {
         return std::nullopt;
     }
+    // Without a printer this is asked at every turn of the layout: the
+    // answer is kept, not thrown each time.
     try {
-        return printer_->InfoHandle();
+        if (const cvp::printing::TDeviceCaps* caps = printer_->TryInfoHandle())
+            return *caps;
     } catch (const std::exception&) {
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 TPaperMetrics TPagePrinter::Metrics() const {
@@ -261,7 +264,8 @@ void TPagePrinter::SetPageBorders(TPageBorders borders) {
 TPrinterOrientation TPagePrinter::Orientation() const {
     if (printer_ != nullptr) {
         try {
-            return printer_->Orientation();
+            if (const auto orientation = printer_->TryOrientation())
+                return *orientation;
         } catch (const ESMPrinter&) {
         }
     }
@@ -275,7 +279,7 @@ void TPagePrinter::SetOrientation(TPrinterOrientation orientation) {
     fallbackOrientation_ = orientation;
     if (printer_ != nullptr) {
         try {
-            if (printer_->Orientation() != orientation) {
+            if (const auto now = printer_->TryOrientation(); now && *now != orientation) {
                 printer_->SetOrientation(orientation);
             }
         } catch (const ESMPrinter&) {

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,7 +15,9 @@ namespace cvp::printing {
 
 namespace {
 
-constexpr int kDefaultIppPort = 631;
+// IPP's registered port. Asking the services database instead would load a
+// name-service module, which costs more than the rest of the probe.
+constexpr int kIppPort = 631;
 // A loopback port answers at once; one that stays silent is left to libcups.
 constexpr int kLoopbackWaitMs = 200;
 
@@ -52,12 +53,6 @@ bool MayListen(const sockaddr* address, socklen_t size) {
     return answered;
 }
 
-int IppPort() {
-    if (const servent* service = ::getservbyname("ipp", "tcp"))
-        return ntohs(static_cast<uint16_t>(service->s_port));
-    return kDefaultIppPort;
-}
-
 }  // namespace
 
 PrintServerPlaces PrintServerPlaces::Standard() {
@@ -79,7 +74,7 @@ bool PrintServerMayAnswer(const PrintServerPlaces& places) {
     for (const std::string& socket : places.sockets)
         if (Exists(socket))
             return true;
-    const uint16_t port = htons(static_cast<uint16_t>(places.port ? places.port : IppPort()));
+    const uint16_t port = htons(static_cast<uint16_t>(places.port ? places.port : kIppPort));
     sockaddr_in v4{};
     v4.sin_family = AF_INET;
     v4.sin_port = port;

@@ -12,7 +12,7 @@ struct PrintServerPlaces {
     std::string home;                  // ~/.cups/client.conf is read from here
     std::string serverRoot;            // client.conf
     std::vector<std::string> sockets;  // the local server's socket
-    int port = 0;                      // on the loopback addresses; 0: the ipp service's
+    int port = 0;                      // on the loopback addresses; 0: IPP's, 631
     // This machine's: $HOME, /etc/cups and the socket's usual places.
     static PrintServerPlaces Standard();
 };

@@ -226,20 +226,27 @@ void TSMPrinter::SwitchPrinter(int index) {
 }
 
 const TDeviceCaps& TSMPrinter::InfoHandle() {
+    if (const TDeviceCaps* caps = TryInfoHandle()) {
+        return *caps;
+    }
+    throw ESMPrinter(*impl_->handleError);
+}
+
+const TDeviceCaps* TSMPrinter::TryInfoHandle() {
     if (impl_->handleState != THandleState::None) {
-        return impl_->handle;
+        return &impl_->handle;
     }
     if (impl_->handleError) {
-        throw ESMPrinter(*impl_->handleError);
+        return nullptr;
     }
     try {
         impl_->handle = CreateHandle();
     } catch (const ESMPrinter& e) {
         impl_->handleError = e.what();
-        throw;
+        return nullptr;
     }
     impl_->handleState = THandleState::Information;
-    return impl_->handle;
+    return &impl_->handle;
 }
 
 TDeviceCaps TSMPrinter::CreateHandle() {
@@ -290,6 +297,14 @@ void TSMPrinter::SetCopies(int copies) {
 
 TPrinterOrientation TSMPrinter::Orientation() {
     return Settings().orientation;
+}
+
+std::optional<TPrinterOrientation> TSMPrinter::TryOrientation() {
+    SelectedIndex();
+    if (!impl_->settings) {
+        return std::nullopt;
+    }
+    return impl_->settings->orientation;
 }
 
 void TSMPrinter::SetOrientation(TPrinterOrientation orientation) {

@@ -49,6 +49,8 @@ public:
     // Capabilities of the current printer in its current orientation;
     // raises ESMPrinter when there is no usable printer.
     const TDeviceCaps& InfoHandle();
+    // The same, null where InfoHandle raises its error.
+    const TDeviceCaps* TryInfoHandle();
 
     int Copies();
     void SetCopies(int copies);
@@ -57,6 +59,8 @@ public:
     // printer selected afterwards is given it in place of its driver's
     // default. Copies and paper come from each printer's own defaults.
     TPrinterOrientation Orientation();
+    // The same, empty where Orientation raises its error.
+    std::optional<TPrinterOrientation> TryOrientation();
     void SetOrientation(TPrinterOrientation orientation);
 
     std::string JobTitle;
