@@ -195,6 +195,10 @@ TEST(TSMPrinterRules, NoPrinterAtAll) {
     EXPECT_TRUE(p.PrinterList().empty());
     EXPECT_EQ(p.SelectedIndex(), -1);
     EXPECT_EQ(MessageOf([&] { p.InfoHandle(); }), "No printer is available");
+    // Kept: asked again, the same answer, raised or not.
+    EXPECT_EQ(MessageOf([&] { p.InfoHandle(); }), "No printer is available");
+    EXPECT_EQ(p.TryInfoHandle(), nullptr);
+    EXPECT_EQ(p.TryOrientation(), std::nullopt);
     EXPECT_EQ(MessageOf([&] { p.Copies(); }), "Operation not supported on selected printer");
     EXPECT_EQ(MessageOf([&] { p.SetSelectedIndex(0); }),
               "There is no default printer currently selected");
