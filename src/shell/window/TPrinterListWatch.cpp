@@ -19,6 +19,10 @@ TPrinterListWatch::TPrinterListWatch(QWidget* window)
 }
 
 TPrinterListWatch::~TPrinterListWatch() {
+    WaitForQuestion();
+}
+
+void TPrinterListWatch::WaitForQuestion() {
     if (asking_.joinable())
         asking_.join();
 }
@@ -33,8 +37,7 @@ bool TPrinterListWatch::eventFilter(QObject* watched, QEvent* event) {
 void TPrinterListWatch::CheckNow() {
     if (busy_.exchange(true))
         return;
-    if (asking_.joinable())
-        asking_.join();
+    WaitForQuestion();
     asking_ = std::thread([this] {
         QStringList names;
         for (const std::string& name : backend_->ListPrinters())

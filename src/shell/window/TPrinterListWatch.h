@@ -32,6 +32,9 @@ public:
     void SetKnown(const QStringList& names) { known_ = names; }
     // Asks the server at once (when no question is under way).
     void CheckNow();
+    // Returns once the thread asking the question under way, if any, is gone;
+    // its answer still comes through the event loop.
+    void WaitForQuestion();
 
 signals:
     // The server's names differ from the known ones; the window reloads its

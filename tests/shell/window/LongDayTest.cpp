@@ -14,6 +14,7 @@
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/support/WindowTestSupport.h"
+#include "shell/window/TPrinterListWatch.h"
 
 namespace cvp::shell::testing {
 namespace {
@@ -51,6 +52,10 @@ struct Footprint {
 Footprint Measure(TfrmPreview& w) {
     w.WaitForHistoryWrites();
     RunEventLoop();
+    // The printer list is asked for every few seconds on a thread of its own,
+    // whatever the reports; no event runs from here on to start another.
+    for (auto* watch : w.findChildren<TPrinterListWatch*>())
+        watch->WaitForQuestion();
     // Qt's pool keeps the threads that scaled the last pages for a while;
     // they are its own, whatever the reports.
     QThreadPool::globalInstance()->waitForDone();
