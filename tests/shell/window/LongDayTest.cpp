@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QSpinBox>
 #include <QThreadPool>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "shell/bars/TBarCombo.h"
 #include "shell/support/WindowTestSupport.h"
@@ -34,6 +37,18 @@ long ResidentKb() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+// Threads that stay for a second. One just joined or finishing its work
+// (slow under a sanitizer) can still be listed for a moment; a thread a
+// report left behind is there in every look.
+size_t LastingThreads() {
+    size_t fewest = EntriesOf("/proc/self/task");
+    for (int look = 0; look < 50; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        fewest = std::min(fewest, EntriesOf("/proc/self/task"));
+    }
+    return fewest;
 }
 
 // What the window's event loop would do meanwhile, objects deleted later
@@ -60,7 +75,7 @@ Footprint Measure(TfrmPreview& w) {
     // they are its own, whatever the reports.
     QThreadPool::globalInstance()->waitForDone();
     ::malloc_trim(0);
-    return {ResidentKb(), EntriesOf("/proc/self/fd"), EntriesOf("/proc/self/task")};
+    return {ResidentKb(), EntriesOf("/proc/self/fd"), LastingThreads()};
 }
 
 // A few pages, each report its own (the history keeps one entry a text).
